@@ -1,0 +1,89 @@
+#pragma once
+// The one build object: every piece of state that the routines of the
+// build share, passed by reference from step to step. Plain data.
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "model/build_status.h"
+#include "model/records.h"
+
+namespace brevanto {
+
+// The scenario's name and code, Windows-1252 bytes, used verbatim in every
+// file name and copied into slots 85 and 86.
+struct ScenarioIdentity {
+  std::string name;
+  std::string code;
+};
+
+// Names of the files a build reads and writes, in a folder.
+struct ScenarioPaths {
+  std::string line_description;     // name_linea.txt
+  std::string service_description;  // name_code-.txt
+  std::string geometry_file;        // name_linea.dat
+  std::string slot_file;            // name_code.sim
+  std::string track_file;           // name_code.dat
+  std::string train_card;           // name_code_scheda_treno.txt
+  std::string slowdown_order;       // name_code_rallentamenti.txt
+  std::string notes;                // name_code_note.txt
+};
+ScenarioPaths scenario_paths(const std::string& folder, const ScenarioIdentity& id);
+
+// A warning about data that is accepted but almost surely not meant.
+struct Diagnostic {
+  Source source = Source::kNone;
+  int32_t line = 0;  // line of the text source, or the cell for Source::kTrack
+  std::string message;
+};
+
+// A run-time failure of the reading: caught once, at the boundary of the
+// reading routine, and recorded as code 25.
+struct ReadFailure : std::exception {
+  const char* what() const noexcept override { return "run-time failure while reading"; }
+};
+
+constexpr int kTunnelTableSize = 81;  // entries 1 to 80 are used
+
+// State the two reading halves share (form-level in the system's design).
+struct ReadingState {
+  std::string current_field;  // the keyword field last read
+  int32_t tunnel_count = 0;
+  std::array<int32_t, kTunnelTableSize> tunnel_start{};
+  std::array<int32_t, kTunnelTableSize> tunnel_end{};
+  int32_t long_tunnel = 0;
+  int32_t next_board_slot = kFirstBoardSlot;
+};
+
+struct Build {
+  ScenarioIdentity identity;
+  ScenarioPaths paths;
+  int32_t geometry_flag = 0;  // non-zero: build and write the geometry file
+
+  SlotTable slots;
+  bool has_track = false;        // the track array exists once a length was read
+  std::vector<TrackCell> track;  // cells 0 to N
+  int32_t N = 0;
+  int32_t T = 0;  // line length + 7000: the last metre of the grid
+  GeometryGrid grid;
+
+  BuildStatus status;
+  ReadingState reading;
+  std::vector<Diagnostic> warnings;
+};
+
+// Records a rejection; a later one replaces an earlier one.
+void reject(Build& b, int32_t code);
+void reject_at(Build& b, int32_t code, int32_t position);
+
+// Cell i of the track array while reading: an index outside 0..N (or a track
+// array that does not exist) is a run-time failure of the reading.
+TrackCell& reading_cell(Build& b, int64_t i);
+
+// A value bound for a signed 32-bit field while reading; one that does not
+// fit is a run-time failure of the reading.
+int32_t fit_i32(int64_t value);
+
+}  // namespace brevanto

@@ -1,0 +1,55 @@
+#pragma once
+// The file operations the system needs, behind one small interface, so that
+// a build can run on the real disk or wholly in memory (tests, fuzzing, the
+// authoring tool's check).
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace brevanto {
+
+// A refused file operation: names the operation, the path and the reason.
+class FileError : public std::runtime_error {
+ public:
+  FileError(std::string operation, std::string path, std::string reason);
+  const std::string& operation() const { return operation_; }
+  const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string operation_;
+  std::string path_;
+  std::string reason_;
+};
+
+// Receives the bytes of a file being written, in pieces.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void write(std::string_view bytes) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Whether a regular file of that name exists.
+  virtual bool exists(const std::string& path) = 0;
+  // The whole content of a file.
+  virtual std::string read(const std::string& path) = 0;
+  // Makes the file fresh with what `fill` writes: the bytes go to a temporary
+  // file in the same folder that is renamed over the name when complete, so a
+  // failure never leaves a half-written file in place of a complete one.
+  virtual void write(const std::string& path, const std::function<void(OutputFile&)>& fill) = 0;
+  // Deletes a file.
+  virtual void remove(const std::string& path) = 0;
+};
+
+// Writes a whole byte string as a file.
+void write_bytes(FileSystem& fs, const std::string& path, std::string_view bytes);
+
+// The operating system's file system.
+std::unique_ptr<FileSystem> make_real_file_system();
+
+}  // namespace brevanto
