@@ -25,7 +25,7 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder) {
     }
     return kExitOk;
   } catch (const FileError& e) {
-    console.err << e.what() << '\n';
+    console.err << "brevanto: " << e.what() << '\n';
     return kExitFileError;
   } catch (const ProgramEnd& end) {
     return end.exit_status;

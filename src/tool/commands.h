@@ -1,0 +1,12 @@
+#pragma once
+// The subcommands of scenario-tool. Each takes the arguments after its name
+// and returns the exit status; a bad command line throws UsageError.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brevanto {
+
+int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace brevanto

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/file_system.h"
+#include "platform/memory_file_system.h"
+
+namespace brevanto {
+namespace {
+
+namespace fsys = std::filesystem;
+
+class RealFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brevanto-fs-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    fs_ = make_real_file_system();
+  }
+  void TearDown() override {
+    fsys::permissions(dir_, fsys::perms::owner_all);
+    fsys::remove_all(dir_);
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fsys::directory_iterator(dir_)) out.push_back(entry.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  std::string dir_;
+  std::unique_ptr<FileSystem> fs_;
+};
+
+TEST_F(RealFileSystemTest, WriteReplacesALongerFileCompletelyAndLeavesNoTemporary) {
+  write_bytes(*fs_, path("a.dat"), std::string(1000, 'x'));
+  write_bytes(*fs_, path("a.dat"), "new");
+  EXPECT_EQ(fs_->read(path("a.dat")), "new");
+  EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
+}
+
+TEST_F(RealFileSystemTest, AFailedWriteKeepsTheEarlierFileAndRemovesTheTemporary) {
+  write_bytes(*fs_, path("a.dat"), "complete");
+  EXPECT_THROW(fs_->write(path("a.dat"),
+                          [](OutputFile& out) {
+                            out.write(std::string(200000, 'y'));
+                            throw FileError("write", "a.dat", "No space left on device");
+                          }),
+               FileError);
+  EXPECT_EQ(fs_->read(path("a.dat")), "complete");
+  EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
+}
+
+TEST_F(RealFileSystemTest, RefusalsNameOperationPathAndReason) {
+  ::mkdir(path("dir").c_str(), 0755);
+  write_bytes(*fs_, path("ro.dat"), "keep");
+  ::chmod(path("ro.dat").c_str(), 0444);
+  try {
+    write_bytes(*fs_, path("ro.dat"), "lost");
+    FAIL() << "a read-only file was replaced";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot replace '" + path("ro.dat") + "': read-only file");
+  }
+  EXPECT_EQ(fs_->read(path("ro.dat")), "keep");
+  EXPECT_THROW(write_bytes(*fs_, path("dir"), "x"), FileError);
+  EXPECT_FALSE(fs_->exists(path("dir")));  // a directory is not a file
+  EXPECT_THROW(fs_->remove(path("missing")), FileError);
+  EXPECT_THROW(fs_->read(path("missing")), FileError);
+  EXPECT_EQ(names(), (std::vector<std::string>{"dir", "ro.dat"}));
+}
+
+TEST_F(RealFileSystemTest, AnUnwritableFolderFailsAtCreation) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  ::chmod(dir_.c_str(), 0555);
+  try {
+    write_bytes(*fs_, path("a.dat"), "x");
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.operation(), "create");
+    EXPECT_EQ(e.reason(), "Permission denied");
+  }
+}
+
+TEST_F(RealFileSystemTest, ASymbolicLinkIsReplacedAndItsTargetLeftAlone) {
+  write_bytes(*fs_, path("target"), "old");
+  fsys::create_symlink(path("target"), path("link"));
+  write_bytes(*fs_, path("link"), "new");
+  EXPECT_FALSE(fsys::is_symlink(path("link")));
+  EXPECT_EQ(fs_->read(path("link")), "new");
+  EXPECT_EQ(fs_->read(path("target")), "old");
+}
+
+TEST(MemoryFileSystemTest, InjectedFaultsAndFullDiskLeaveEarlierContent) {
+  MemoryFileSystem fs;
+  write_bytes(fs, "/a", "complete");
+  fs.set_space(4);
+  EXPECT_THROW(write_bytes(fs, "/a", "too long"), FileError);
+  EXPECT_EQ(fs.read("/a"), "complete");
+  fs.set_space(std::nullopt);
+  fs.set_fault([](const std::string& op, const std::string&) -> std::optional<std::string> {
+    if (op == "remove") return "Device or resource busy";
+    return std::nullopt;
+  });
+  EXPECT_THROW(fs.remove("/a"), FileError);
+  EXPECT_TRUE(fs.exists("/a"));
+}
+
+}  // namespace
+}  // namespace brevanto
