@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test release debug clean format
+.PHONY: run test release debug clean format fuzz
 
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
@@ -26,3 +26,17 @@ format:
 
 clean:
 	rm -rf build out
+
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS.
+FUZZERS = line service both
+fuzz:
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBREVANTO_FUZZ=ON -DBREVANTO_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS)
+	mkdir -p build/fuzz/artifacts
+	for t in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus/$$t && \
+	  build/fuzz/fuzz/$${t}_fuzzer build/fuzz/corpus/$$t fuzz/seeds/$$t -dict=fuzz/keywords.dict \
+	    -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/artifacts/$$t- || exit 1; \
+	done
