@@ -168,14 +168,40 @@ TEST_F(InstallTest, CompiledFilesHoldTheEmbeddedScenario) {
   EXPECT_EQ(grid->y[26000].kind, GeometryElement::kEmpty);
 }
 
+// Makes the scenario folder unwritable: a read-only tmpfs for root (whom
+// permissions do not stop), the permission bits otherwise.
+bool make_unwritable(const fsys::path& folder) {
+  if (::geteuid() != 0) {
+    fsys::permissions(folder, fsys::perms::owner_read | fsys::perms::owner_exec);
+    return true;
+  }
+  const std::string f = folder.string();
+  const std::string command = "cp '" + f + "/brevanto' '" + f +
+                              ".exe' && mount -t tmpfs -o size=4m tmpfs '" + f + "' && cp '" + f +
+                              ".exe' '" + f + "/brevanto' && mount -o remount,ro '" + f + "'";
+  return std::system(command.c_str()) == 0;
+}
+
+void make_writable(const fsys::path& folder) {
+  if (::geteuid() != 0) {
+    fsys::permissions(folder, fsys::perms::owner_all);
+  } else {
+    std::system(("umount '" + folder.string() + "'").c_str());
+  }
+}
+
 TEST_F(InstallTest, AFolderThatCannotBeWrittenStopsAtTheFirstWriterWithStatusThree) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-  fsys::permissions(folder_, fsys::perms::owner_read | fsys::perms::owner_exec);
-  const InstallRun run_result = run();
-  fsys::permissions(folder_, fsys::perms::owner_all);
-  EXPECT_EQ(run_result.status, 3);
-  EXPECT_NE(run_result.err.find("Brevanto_linea.txt"), std::string::npos) << run_result.err;
-  EXPECT_TRUE(files().empty());
+  if (!make_unwritable(folder_)) GTEST_SKIP() << "cannot make a folder unwritable here";
+  const InstallRun result = run();
+  const auto left = files();
+  make_writable(folder_);
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err.rfind(
+                "brevanto: cannot create '" + folder_.string() + "/Brevanto_linea.txt': ", 0),
+            0u)
+      << result.err;
+  EXPECT_EQ(result.out, "Attendere\n");
+  EXPECT_TRUE(left.empty());
 }
 
 }  // namespace
