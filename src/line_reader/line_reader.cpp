@@ -1,9 +1,174 @@
 #include "line_reader/line_reader.h"
 
-namespace brevanto {
+#include <string>
 
-bool read_line_description(Build&, FileSystem&) {
-  return false;
-}  // stub
+#include "line_reader/keywords.h"
+#include "line_reader/line_reading.h"
+#include "model/rounding.h"
+
+namespace brevanto {
+namespace {
+
+constexpr int32_t kMaxLineLength = 1000000;
+constexpr int32_t kTrackMargin = 7000;  // metres of track beyond the line's end
+constexpr int kGeneralCommentSkips = 10;
+constexpr int32_t kRepetitionStep = 50;
+
+// Skips everything up to and including the first "[generale]" field. Returns
+// false (code 102) when the file ends first; a "[generale]" that is the very
+// last field counts as missing.
+bool find_general_section(LineReading& r) {
+  do {
+    read_keyword(r);
+    if (r.in.exhausted()) {
+      r.entry_line = 0;  // no entry to point at
+      record(r, 102);
+      delete_line_description(r);
+      return false;
+    }
+  } while (!has_nocase(r.b.reading.current_field, "[generale]"));
+  return true;
+}
+
+void create_track(Build& b, int32_t length) {
+  b.T = length + kTrackMargin;
+  b.N = static_cast<int32_t>(rnd(static_cast<double>(b.T) / 50.0));
+  b.track.assign(static_cast<size_t>(b.N) + 1, TrackCell{});
+  b.has_track = true;
+  if (b.geometry_flag != 0) b.grid.create(b.T);
+}
+
+bool read_length(LineReading& r) {
+  const int32_t length = r.in.i32();
+  r.b.slots[kSlotSizes].valore2 = length;
+  // A negative length would leave no cell 1 for the integrity fields.
+  if (length > kMaxLineLength || length < 0) {
+    record(r, 1);
+    delete_line_description(r);
+    return false;
+  }
+  create_track(r.b, length);
+  return true;
+}
+
+void read_triple(LineReading& r, int slot) {
+  ScenarioSlot& s = r.b.slots[static_cast<size_t>(slot)];
+  s.valore1 = r.in.i32();
+  s.valore2 = r.in.i32();
+  s.valore3 = r.in.i32();
+}
+
+// The stretch with signal repetition in the cab; the keyword field itself
+// names the code system.
+bool read_repetition(LineReading& r) {
+  ScenarioSlot& s = r.b.slots[kSlotCabClock];
+  s.valore1 = r.in.i32();
+  s.valore2 = r.in.i32();
+  int32_t code = 0;
+  const std::string& field = r.b.reading.current_field;
+  // The remainder truncates: -50 passes, -25 does not.
+  if (s.valore1 % kRepetitionStep != 0) {
+    code = 3;
+  } else if (s.valore2 % kRepetitionStep != 0) {
+    code = 4;
+  } else if (has(field, "4")) {
+    s.valore3 = 4;
+  } else if (has(field, "9")) {
+    s.valore3 = 9;
+  } else {
+    code = 5;
+  }
+  if (code != 0) {
+    record(r, code);
+    delete_line_description(r);
+    return false;
+  }
+  if (s.valore2 == 0) s.valore3 = 0;
+  return true;
+}
+
+// Every general keyword the field holds, in their fixed order.
+bool apply_general_keywords(LineReading& r) {
+  const std::string& f = r.b.reading.current_field;
+  SlotTable& slots = r.b.slots;
+  if (has_nocase(f, "lunghezza") && has_nocase(f, "percorso") && !read_length(r)) return false;
+  if (has(f, "tre") && has(f, "progressiva")) read_triple(r, kSlotKmTre);
+  if (has(f, "due") && has(f, "progressiva")) read_triple(r, kSlotKmDue);
+  if (has(f, "uno") && has(f, "progressiva")) read_triple(r, kSlotKmUno);
+  if (has(f, "sfondo") && has(f, "uno")) slots[kSlotScenery].valore1 = r.in.i32();
+  if (has(f, "sfondo") && has(f, "due")) slots[kSlotScenery].valore3 = r.in.i32();
+  if (has(f, "sfondo") && has(f, "tre")) slots[kSlotScenery].valore2 = r.in.i32();
+  if (has(f, "segnali") && has(f, "ripetizione") && !read_repetition(r)) return false;
+  return true;
+}
+
+// A header such as "[curve]" closes the general section; a comment that
+// happens to hold brackets does not.
+bool closes_general_section(std::string_view field) {
+  const size_t start = field.find_first_not_of(" \t");
+  if (start != std::string_view::npos && field[start] == '-') return false;
+  return has(field, "[") && has(field, "]");
+}
+
+bool read_general_section(LineReading& r) {
+  const std::string& field = r.b.reading.current_field;
+  while (!r.in.exhausted()) {
+    read_keyword(r);
+    if (r.in.exhausted()) break;
+    for (int i = 0; i < kGeneralCommentSkips && has(field, "-"); ++i) read_keyword(r);
+    if (!apply_general_keywords(r)) return false;
+    if (closes_general_section(field)) break;
+  }
+  return true;
+}
+
+bool read_sections(LineReading& r) {
+  return find_general_section(r) && read_general_section(r) && read_body(r);
+}
+
+}  // namespace
+
+void read_keyword(LineReading& r) {
+  r.b.reading.current_field.assign(r.in.text());
+  r.entry_line = r.in.line();
+}
+
+void record(LineReading& r, int32_t code) {
+  reject(r.b, code);
+  r.b.status.source = Source::kLineDescription;
+  r.b.status.line = r.entry_line;
+}
+
+void record_at(LineReading& r, int32_t code, int32_t position) {
+  reject_at(r.b, code, position);
+  r.b.status.source = Source::kLineDescription;
+  r.b.status.line = r.entry_line;
+}
+
+void delete_line_description(LineReading& r) {
+  r.fs.remove(r.b.paths.line_description);
+}
+
+bool read_line_description(Build& b, FileSystem& fs) {
+  b.slots[kSlotScenery].testo = b.identity.name;
+  b.slots[kSlotCabClock].testo = b.identity.code;
+  if (!fs.exists(b.paths.line_description)) {
+    reject(b, 101);
+    b.status.source = Source::kLineDescription;
+    b.status.line = 0;
+    return false;
+  }
+  const std::string bytes = fs.read(b.paths.line_description);
+  LineReading r{b, fs, FieldStream(bytes)};
+  try {
+    return read_sections(r);
+  } catch (const ReadFailure&) {
+    // The reading routine's handler records code 25; the diagnostics point
+    // at the entry that was being read.
+    b.status.source = Source::kLineDescription;
+    b.status.line = r.entry_line;
+    throw;
+  }
+}
 
 }  // namespace brevanto
