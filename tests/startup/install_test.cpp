@@ -176,10 +176,16 @@ bool make_unwritable(const fsys::path& folder) {
     return true;
   }
   const std::string f = folder.string();
-  const std::string command = "cp '" + f + "/brevanto' '" + f +
-                              ".exe' && mount -t tmpfs -o size=4m tmpfs '" + f + "' && cp '" + f +
-                              ".exe' '" + f + "/brevanto' && mount -o remount,ro '" + f + "'";
-  return std::system(command.c_str()) == 0;
+  if (std::system(("mount -t tmpfs -o size=256m tmpfs '" + f + "' 2>/dev/null").c_str()) != 0) {
+    return false;
+  }
+  const std::string fill = "cp '" + std::string(BREVANTO_BIN_DIR) + "/brevanto' '" + f +
+                           "/brevanto' && mount -o remount,ro '" + f + "'";
+  if (std::system(fill.c_str()) != 0) {
+    std::system(("umount '" + f + "'").c_str());
+    return false;
+  }
+  return true;
 }
 
 void make_writable(const fsys::path& folder) {

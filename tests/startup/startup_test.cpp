@@ -9,14 +9,14 @@
 namespace brevanto {
 namespace {
 
-struct Run {
+struct InstallerRun {
   int status = -1;
   std::string out, err;
   std::vector<std::string> operations;  // "write NAME", "remove NAME", ...
 };
 
-Run install(MemoryFileSystem& fs, const std::string& failing_write = "") {
-  Run run;
+InstallerRun install(MemoryFileSystem& fs, const std::string& failing_write = "") {
+  InstallerRun run;
   fs.set_fault([&](const std::string& op, const std::string& path) -> std::optional<std::string> {
     const std::string name = path.substr(path.rfind('/') + 1);
     if (op != "exists") run.operations.push_back(op + " " + name);
@@ -33,7 +33,7 @@ Run install(MemoryFileSystem& fs, const std::string& failing_write = "") {
 
 TEST(StartupTest, WritesTheSourcesAndDocumentsInOrderThenBuilds) {
   MemoryFileSystem fs;
-  const Run run = install(fs);
+  const InstallerRun run = install(fs);
   EXPECT_EQ(run.status, kExitOk) << run.err;
   EXPECT_EQ(run.out, "Attendere\n");
   EXPECT_EQ(run.err, "");
@@ -66,7 +66,7 @@ TEST(StartupTest, WritesTheSourcesAndDocumentsInOrderThenBuilds) {
 
 TEST(StartupTest, AFileSystemFailureStopsTheRunWithStatusThree) {
   MemoryFileSystem fs;
-  const Run first = install(fs, "Brevanto_linea.txt");
+  const InstallerRun first = install(fs, "Brevanto_linea.txt");
   EXPECT_EQ(first.status, kExitFileError);
   EXPECT_EQ(first.err,
             "brevanto: cannot write '/scenario/Brevanto_linea.txt': Permission denied\n");
@@ -74,7 +74,7 @@ TEST(StartupTest, AFileSystemFailureStopsTheRunWithStatusThree) {
 
   // A failure at a later writer keeps what was written before and runs nothing after.
   MemoryFileSystem later;
-  const Run second = install(later, "Brevanto_L47100_rallentamenti.txt");
+  const InstallerRun second = install(later, "Brevanto_L47100_rallentamenti.txt");
   EXPECT_EQ(second.status, kExitFileError);
   EXPECT_EQ(second.operations.back(), "write Brevanto_L47100_rallentamenti.txt");
   EXPECT_EQ(later.files().size(), 3u);
