@@ -54,7 +54,8 @@ Step read_gradient(LineReading& r) {
   return Step::kNext;
 }
 
-Step stop_counter(LineReading& r) {
+// A curve without a class digit, or one that takes the metre counter too far.
+Step reject_curve(LineReading& r) {
   record(r, 103);
   delete_line_description(r);
   return Step::kReturn;
@@ -67,10 +68,10 @@ Step read_curve(LineReading& r) {
   const int32_t n = r.in.i32();
   if (!in_range(r, s)) return Step::kLeave;
   const std::optional<double> kappa = curve_kappa(r.b.reading.current_field);
-  if (!kappa) return stop_counter(r);
+  if (!kappa) return reject_curve(r);
   GeometryGrid& g = r.b.grid;
-  if (!straight_run(g, s, kMetreCounterLimit)) return stop_counter(r);
-  if (!turned_run(g, int64_t{s} + n, *kappa, kMetreCounterLimit)) return stop_counter(r);
+  if (!straight_run(g, s, kMetreCounterLimit)) return reject_curve(r);
+  if (!turned_run(g, int64_t{s} + n, *kappa, kMetreCounterLimit)) return reject_curve(r);
   return Step::kNext;
 }
 
