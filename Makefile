@@ -32,7 +32,7 @@ FUZZERS = line service both
 fuzz:
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBREVANTO_FUZZ=ON -DBREVANTO_TESTS=OFF
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --build build/fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)
 	mkdir -p build/fuzz/artifacts
 	for t in $(FUZZERS); do \
 	  mkdir -p build/fuzz/corpus/$$t && \

@@ -43,7 +43,10 @@ inline bool slot_file_parses(std::string_view bytes) {
   return at == bytes.size();
 }
 
-inline void run_build(std::string_view line, std::optional<std::string_view> service) {
+// `flag` asks for the geometry file as start-up does; a fuzzer whose line
+// description is fixed may leave it out, since the grid then never changes.
+inline void run_build(std::string_view line, std::optional<std::string_view> service,
+                      int32_t flag = 1) {
   MemoryFileSystem fs;
   Build b;
   b.identity = {"Brevanto", "L47100"};
@@ -59,7 +62,7 @@ inline void run_build(std::string_view line, std::optional<std::string_view> ser
   Console console{out, err};
   bool ended_by_errore = false;
   try {
-    memorizza_percorso(b, fs, console, 1);
+    memorizza_percorso(b, fs, console, flag);
   } catch (const ProgramEnd&) {
     ended_by_errore = true;
   }
@@ -68,19 +71,39 @@ inline void run_build(std::string_view line, std::optional<std::string_view> ser
   require(files.count(b.paths.line_description) == 0, "the line description is gone");
   require(!service_read || files.count(b.paths.service_description) == 0,
           "a service description that was read is gone");
+  if (service && !service_read) {
+    // Only a line reader that stopped early leaves it unread: it then stays,
+    // unless the failure handler (code 25) deleted it.
+    const int32_t code = b.status.code;
+    require(code == 1 || code == 3 || code == 4 || code == 5 || code == 6 || code == 21 ||
+                code == kReadFailure || code == 102 || code == 103,
+            "the service description is read unless the line reader stopped early");
+    require((files.count(b.paths.service_description) != 0) == (code != kReadFailure),
+            "an unread service description stays, unless the reading failed");
+  }
+  for (const auto& [path, bytes] : files) {
+    require(path == b.paths.service_description || path == b.paths.geometry_file ||
+                path == b.paths.slot_file || path == b.paths.track_file,
+            "the build writes no other file");
+  }
   if (!b.has_track || ended_by_errore) {
-    require(!compiled && files.count(b.paths.slot_file) == 0 &&
-                files.count(b.paths.geometry_file) == 0,
-            "no compiled file without a track array or after errore");
+    require(
+        !compiled && files.count(b.paths.slot_file) == 0 && files.count(b.paths.geometry_file) == 0,
+        "no compiled file without a track array or after errore");
     return;
   }
   require(compiled, "a track array gives a track file");
   require(files[b.paths.track_file].size() == 15u * (static_cast<size_t>(b.N) + 1),
           "the track file holds N + 1 records");
   require(slot_file_parses(files[b.paths.slot_file]), "the slot file parses as 87 records");
+  if (flag == 0) {
+    require(files.count(b.paths.geometry_file) == 0, "no geometry file unless asked for");
+    return;
+  }
   const size_t metres = static_cast<size_t>(b.T) + 1;
   const size_t geometry = files[b.paths.geometry_file].size();
-  require(geometry >= 4 * metres && geometry <= 20 * metres, "the geometry file holds 2 (T + 1) elements");
+  require(geometry >= 4 * metres && geometry <= 20 * metres,
+          "the geometry file holds 2 (T + 1) elements");
 }
 
 }  // namespace brevanto::fuzz
