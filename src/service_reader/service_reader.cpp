@@ -1,7 +1,115 @@
 #include "service_reader/service_reader.h"
 
-namespace brevanto {
+#include <string>
 
-void read_service_description(Build&, FileSystem&) {}  // stub
+#include "line_reader/keywords.h"
+#include "service_reader/profile.h"
+#include "service_reader/service_reading.h"
+#include "service_reader/signals.h"
+#include "service_reader/stations.h"
+
+namespace brevanto {
+namespace {
+
+constexpr int32_t kKmReferenceStep = 2;
+
+// Passes over everything up to and including the field that opens the
+// description.
+void skip_to_start(FieldStream& in) {
+  do {
+    if (has_nocase(in.text(), "[generale]")) return;
+  } while (!in.exhausted());
+}
+
+// Takes the next keyword field into the current field, passing over at most
+// two comments; false when the file is exhausted after a field, which is then
+// never interpreted.
+bool next_keyword_field(Build& b, ServiceReading& r) {
+  std::string& field = b.reading.current_field;
+  for (int taken = 0; taken < 3; ++taken) {
+    field.assign(r.stream.text());
+    r.keyword_line = r.stream.line();
+    if (r.stream.exhausted()) return false;
+    if (!has(field, "-")) return true;
+  }
+  return true;  // the third field is taken as it is
+}
+
+// Train settings and clock: stored without a check.
+Ending read_braked_mass(Build& b, ServiceReading& r) {
+  b.slots[kSlotSizes].valore1 = r.stream.i32();
+  return Ending::kGoOn;
+}
+Ending read_cars(Build& b, ServiceReading& r) {
+  b.slots[kSlotSizes].valore3 = r.stream.i32();
+  return Ending::kGoOn;
+}
+Ending read_clock(Build& b, ServiceReading& r) {
+  ScenarioSlot& cab = b.slots[kSlotCabClock];
+  cab.intero3 = r.stream.i16();
+  cab.intero4 = r.stream.i16();
+  cab.intero5 = r.stream.i16();
+  return Ending::kGoOn;
+}
+Ending read_sand(Build& b, ServiceReading& r) {
+  b.slots[kSlotCabClock].intero1 = r.stream.i16();
+  return Ending::kGoOn;
+}
+
+// A keyword is found when the field holds its word (and its second word, if
+// any), letter case ignored.
+struct EntryKeyword {
+  std::string_view word;
+  std::string_view also;
+  Ending (*handler)(Build&, ServiceReading&);
+};
+
+constexpr EntryKeyword kKeywords[] = {
+    {"frenata", "massa", read_braked_mass}, {"vetture", "", read_cars},
+    {"velocit", "", read_speed_line},       {"aderenza", "", read_adhesion_line},
+    {"orologio", "", read_clock},           {"sabbia", "", read_sand},
+    {"segnale", "", read_signal_line},      {"rallentamento", "", read_slowdown_line},
+    {"abbattimento", "", read_code_line},   {"stazione", "", read_station},
+};
+
+// Runs every keyword test on the current field, in the fixed order; each
+// keyword found takes its values from the stream at once.
+Ending interpret(Build& b, ServiceReading& r) {
+  const std::string& field = b.reading.current_field;
+  for (const EntryKeyword& k : kKeywords) {
+    if (!has_nocase(field, k.word) || !has_nocase(field, k.also)) continue;
+    if (const Ending ending = k.handler(b, r); ending != Ending::kGoOn) return ending;
+  }
+  return Ending::kGoOn;
+}
+
+// The kilometre reference points were read with the line description; their
+// first and second values must be multiples of 50.
+void check_km_references(Build& b) {
+  for (int slot : {kSlotKmTre, kSlotKmDue, kSlotKmUno}) {
+    const ScenarioSlot& point = b.slots[static_cast<size_t>(slot)];
+    if (point.valore1 % 50 != 0 || point.valore2 % 50 != 0) {
+      reject(b, kKmReferenceStep);
+      b.status.source = Source::kNone;  // not an entry of the service description
+      b.status.line = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void read_service_description(Build& b, FileSystem& fs) {
+  const std::string bytes = fs.read(b.paths.service_description);
+  ServiceReading r(bytes);
+  skip_to_start(r.stream);
+  Ending ending = Ending::kGoOn;
+  while (ending == Ending::kGoOn && !r.stream.exhausted() && next_keyword_field(b, r)) {
+    ending = interpret(b, r);
+  }
+  fs.remove(b.paths.service_description);
+  if (ending == Ending::kAtOnce) return;
+  finish_profile(b, r);
+  check_km_references(b);
+}
 
 }  // namespace brevanto

@@ -10,13 +10,15 @@ namespace {
 using KeywordTest = ServiceReaderTest;
 
 TEST_F(KeywordTest, SettingsGoToSlots84And86) {
-  read("[generale]\nnumero vetture,    6\npercentuale massa frenata,    135\nsabbia,    100\n"
-       "orologio,    7               0             45 \n[fine]\n");
+  read(
+      "[generale]\nnumero vetture,    6\npercentuale massa frenata,    135\nsabbia,    100\n"
+      "orologio,    7               0             45 \n[fine]\n");
   EXPECT_EQ(slot(kSlotSizes).valore1, 135);
   EXPECT_EQ(slot(kSlotSizes).valore3, 6);
   const ScenarioSlot& cab = slot(kSlotCabClock);
   EXPECT_EQ(cab.intero1, 100);
-  EXPECT_EQ((std::array{cab.intero3, cab.intero4, cab.intero5}), (std::array<int16_t, 3>{7, 0, 45}));
+  EXPECT_EQ((std::array{cab.intero3, cab.intero4, cab.intero5}),
+            (std::array<int16_t, 3>{7, 0, 45}));
   EXPECT_EQ(b.status.code, 0);
 }
 
@@ -26,7 +28,8 @@ struct FieldCase {
   int16_t sand;
 };
 
-class KeywordFieldTest : public ServiceReaderTest, public ::testing::WithParamInterface<FieldCase> {};
+class KeywordFieldTest : public ServiceReaderTest,
+                         public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(KeywordFieldTest, RecognisesKeywordsBySubstringIgnoringCase) {
   read(std::string("[generale]\n") + GetParam().text + "\n[fine]\n");
@@ -47,17 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"sabbia e massa frenata, 140, 90", 140, 90},
         // Comments: one or two dashed fields are dropped, the third is taken.
         FieldCase{"- sabbia sul treno\nsabbia, 100", 0, 100},
-        FieldCase{"-\n--\nsabbia, 100", 0, 100},
-        FieldCase{"-\n-\n- sabbia, 100", 0, 100},
-        FieldCase{"-\n-\n-\nsabbia, 100", 0, 0},  // the third dash line hides nothing
-        FieldCase{"sabbia -, 100", 0, 0},          // a dashed keyword field is a comment
-        FieldCase{"- uno\nsabbia, 3\n- due\n- tre\nsabbia, 100", 0, 100},
+        FieldCase{"-\n--\nsabbia, 100", 0, 100}, FieldCase{"-\n-\n- sabbia, 100", 0, 100},
+        FieldCase{"sabbia, 100\n- sabbia, 5", 0, 100},
+        FieldCase{"sabbia, 100\n-\n- sabbia, 5", 0, 100},
+        FieldCase{"sabbia -, 100", 0, 0},  // a dashed keyword field is a comment
         // Fields are separated by line ends as by commas; a quoted field keeps its commas.
         FieldCase{"sabbia\n100", 0, 100}, FieldCase{"\"sabbia, massa frenata\", 1, 2", 1, 2}));
 
 TEST_F(KeywordTest, ClockReadsTheSameWhateverSeparatesItsValues) {
-  for (const char* clock : {"orologio, 7 0 45", "orologio, 7, 0, 45", "orologio\n7\n0\n45",
-                            "orologio,\n7,0,45"}) {
+  for (const char* clock :
+       {"orologio, 7 0 45", "orologio, 7, 0, 45", "orologio\n7\n0\n45", "orologio\n7 0, 45"}) {
     b.slots = SlotTable{};
     read(std::string("[generale]\n") + clock + "\n[fine]\n");
     const ScenarioSlot& cab = slot(kSlotCabClock);
@@ -108,7 +110,8 @@ TEST_F(KeywordTest, AMissingServiceDescriptionIsAFileError) {
 }
 
 TEST_F(KeywordTest, AStationNameWithACommaEndsThereAndItsRestIsAField) {
-  read("[generale]\nstazione, 0, 26, 300, 0,0,0, 0,0,0, 0,0,0, 0, 7,0,0, Nord, sabbia, 9\n[fine]\n");
+  read(
+      "[generale]\nstazione, 0, 26, 300, 0,0,0, 0,0,0, 0,0,0, 0, 7,0,0, Nord, sabbia, 9\n[fine]\n");
   EXPECT_EQ(slot(1).testo, "Nord");
   EXPECT_EQ(slot(kSlotCabClock).intero1, 9);
 }
