@@ -22,6 +22,21 @@ constexpr const char* kHelp =
     "      the compiled files there and delete the sources, as the installer does.\n"
     "      Prints 'ok', or one line 'build error CODE at POSITION m: MEANING'.\n"
     "      --no-geometry  do not build or write NAME_linea.dat\n"
+    "  dump FILE [--json] [--all]\n"
+    "      Show what a compiled file holds; the kind is recognised by name and size:\n"
+    "      NAME_linea.dat is the geometry file, a .sim file the slot file, another\n"
+    "      .dat file of a multiple of 15 bytes the track file. By default it lists\n"
+    "      the track profile as runs of equal cells and every cell holding an object\n"
+    "      or approach mark; the slots with any field set; the geometry's element\n"
+    "      types, every 100th metre and the last one computed. Texts are shown in\n"
+    "      UTF-8.\n"
+    "      --all   every cell, slot or metre, each with all its fields\n"
+    "      --json  the same selection as JSON\n"
+    "  plan [--dir DIR] --name NAME --code CODE -o FILE.svg\n"
+    "      Draw the compiled files in DIR as an SVG picture: the plan of the line\n"
+    "      (turned so that it runs from left to right) with tunnels, stations,\n"
+    "      signals, boards, slowdown boards and code points, and below it the speed\n"
+    "      limit, gradient and adhesion along the line.\n"
     "  help, --help\n"
     "      Show this text.\n"
     "\n"
@@ -31,6 +46,7 @@ constexpr const char* kHelp =
     "  0   the build accepted both sources\n"
     "  1   an integrity check failed (' Errore n. 1250' or 1251); nothing compiled was written\n"
     "  2   the build rejected the scenario data; the compiled files are still written\n"
+    "      (dump, plan: a file is not a compiled file of the kind its name says)\n"
     "  3   the file system refused an operation; the message names it, the path and the reason\n"
     "  64  the command line is wrong\n";
 
@@ -50,6 +66,8 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return kExitOk;
     }
     if (command == "build") return build_command(args, out, err);
+    if (command == "dump") return dump_command(args, out, err);
+    if (command == "plan") return plan_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";

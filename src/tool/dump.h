@@ -1,0 +1,36 @@
+#pragma once
+// Readable text and JSON views of the three compiled files, for
+// `scenario-tool dump`.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "finish/decoders.h"
+#include "model/records.h"
+
+namespace brevanto {
+
+struct DumpOptions {
+  bool json = false;
+  bool all = false;  // every cell, slot or metre instead of the useful selection
+};
+
+// A short English name of a kind of object (`oggetto`).
+const char* object_kind_name(uint8_t oggetto);
+
+// Default selection: the profile layer as runs of equal cells (all-zero runs
+// left out) and every cell whose object layer holds a non-zero field.
+void dump_track(const std::vector<TrackCell>& cells, const DumpOptions& options, std::ostream& out);
+// Default selection: the slots with any field set.
+void dump_slots(const SlotTable& slots, const DumpOptions& options, std::ostream& out);
+// Default selection: every 100th metre and the last assigned one.
+void dump_geometry(const GeometryFile& geometry, const DumpOptions& options, std::ostream& out);
+
+// Recognises a compiled file by its name and size and dumps it. Returns an
+// empty text, or why the file is not a compiled file of a known kind.
+std::string dump_compiled(std::string_view name, std::string_view bytes, const DumpOptions& options,
+                          std::ostream& out);
+
+}  // namespace brevanto

@@ -1,0 +1,107 @@
+#include "tool/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace brevanto {
+
+std::string json_quote(std::string_view utf8) {
+  std::string s = "\"";
+  for (char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += ch;
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      s += buf;
+    } else {
+      s += ch;
+    }
+  }
+  return s + "\"";
+}
+
+std::string shortest_double(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  if (ec != std::errc{}) return "0";
+  return std::string(buf, end);
+}
+
+void JsonWriter::before_value() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (stack_.empty()) return;
+  Frame& f = stack_.back();
+  if (!f.first) out_ << ',';
+  if (f.inline_members) {
+    if (!f.first) out_ << ' ';
+  } else {
+    out_ << '\n' << std::string(2 * stack_.size(), ' ');
+  }
+  f.first = false;
+}
+
+void JsonWriter::open(char bracket) {
+  before_value();
+  out_ << bracket;
+  stack_.push_back(Frame{true, stack_.size() >= 2});
+}
+
+void JsonWriter::close(char bracket) {
+  const Frame f = stack_.back();
+  stack_.pop_back();
+  if (!f.inline_members && !f.first) out_ << '\n' << std::string(2 * stack_.size(), ' ');
+  out_ << bracket;
+  if (stack_.empty()) out_ << '\n';
+}
+
+void JsonWriter::begin_object() {
+  open('{');
+}
+void JsonWriter::end_object() {
+  close('}');
+}
+void JsonWriter::begin_array() {
+  open('[');
+}
+void JsonWriter::end_array() {
+  close(']');
+}
+
+void JsonWriter::key(std::string_view name) {
+  before_value();
+  out_ << json_quote(name) << ": ";
+  after_key_ = true;
+}
+
+void JsonWriter::integer(int64_t v) {
+  before_value();
+  out_ << v;
+}
+
+void JsonWriter::value(double v) {
+  before_value();
+  if (std::isfinite(v)) {
+    out_ << shortest_double(v);
+  } else {
+    out_ << "null";
+  }
+}
+
+void JsonWriter::value(std::string_view utf8) {
+  before_value();
+  out_ << json_quote(utf8);
+}
+
+void JsonWriter::null() {
+  before_value();
+  out_ << "null";
+}
+
+}  // namespace brevanto

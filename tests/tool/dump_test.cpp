@@ -1,0 +1,246 @@
+// `scenario-tool dump`: the three compiled files, written by the encoders,
+// read back as text and JSON.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "finish/encoders.h"
+#include "tool/dump.h"
+#include "tool/json_check.h"
+#include "tool/tool.h"
+
+namespace brevanto {
+namespace {
+
+using testing_json::is_json;
+
+std::string dump(const std::string& name, const std::string& bytes, bool json, bool all) {
+  std::ostringstream out;
+  const std::string problem = dump_compiled(name, bytes, DumpOptions{json, all}, out);
+  EXPECT_EQ(problem, "") << name;
+  return out.str();
+}
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t i = text.find(what); i != std::string::npos; i = text.find(what, i + 1)) ++n;
+  return n;
+}
+
+// Eight cells: a profile over cells 0 to 5 with a tunnel and a slope, the
+// integrity fields in cell 1, an approach mark and a signal; 6 and 7 empty.
+Build track_fixture() {
+  Build b;
+  b.track.assign(8, TrackCell{});
+  for (size_t c = 0; c < 6; ++c) {
+    b.track[c].velocita = 18;
+    b.track[c].pendenza = 100;
+    b.track[c].aderenza = 100;
+  }
+  b.track[3].montagna = b.track[4].montagna = 2;
+  b.track[5].pendenza = 97;
+  b.track[1].dato1 = 5121;
+  b.track[1].dato2 = -77;
+  b.track[2].preavviso = 81;
+  b.track[3].oggetto = kSignal;
+  b.track[3].dato1 = 42;
+  b.track[3].dato4 = 8;
+  b.track[3].tempo = 255;
+  return b;
+}
+
+TEST(DumpTrack, TextListsProfileRunsAndNonEmptyObjectCells) {
+  EXPECT_EQ(dump("S_C.dat", track_file_bytes(track_fixture()), false, false),
+            "track file: 8 cells, 0 to 7\n"
+            "profile, runs of equal cells:\n"
+            "  cells 0-2: montagna 0 velocita 18 (90 km/h) pendenza 100 (level) aderenza 100\n"
+            "  cells 3-4: montagna 2 velocita 18 (90 km/h) pendenza 100 (level) aderenza 100\n"
+            "  cell 5: montagna 0 velocita 18 (90 km/h) pendenza 97 (-3) aderenza 100\n"
+            "objects and approach marks:\n"
+            "  cell 1: dato1 5121 dato2 -77\n"
+            "  cell 2: preavviso 81\n"
+            "  cell 3: oggetto 1 (signal) dato1 42 dato4 8 tempo 255\n");
+}
+
+TEST(DumpTrack, AllGivesEveryCellWithEveryField) {
+  const std::string text = dump("S_C.dat", track_file_bytes(track_fixture()), false, true);
+  EXPECT_EQ(count(text, "\ncell "), 8u);
+  EXPECT_NE(text.find("\ncell 7: oggetto 0 (free) dato1 0 dato2 0 dato3 0 dato4 0 tempo 0 "
+                      "preavviso 0 montagna 0 velocita 0 (0 km/h) pendenza 0 (-100) aderenza 0\n"),
+            std::string::npos);
+}
+
+TEST(DumpTrack, JsonHasTheSameSelection) {
+  const std::string bytes = track_file_bytes(track_fixture());
+  const std::string json = dump("S_C.dat", bytes, true, false);
+  EXPECT_TRUE(is_json(json)) << json;
+  EXPECT_NE(json.find(R"({"cell": 3, "oggetto": 1, "kind": "signal", "dato1": 42, "dato2": 0, )"
+                      R"("dato3": 0, "dato4": 8, "tempo": 255, "preavviso": 0})"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find(R"({"first": 3, "last": 4, "montagna": 2, )"), std::string::npos);
+  EXPECT_EQ(count(json, "\"cell\":"), 3u);
+  EXPECT_EQ(count(json, "\"first\":"), 3u);
+  const std::string all = dump("S_C.dat", bytes, true, true);
+  EXPECT_TRUE(is_json(all));
+  EXPECT_EQ(count(all, "\"cell\":"), 8u);
+}
+
+SlotTable slot_fixture() {
+  SlotTable slots;
+  slots[1] =
+      ScenarioSlot{.tipo = 23, .valore1 = -250, .valore2 = 250, .testo = "Citt\xE0 \"alta\""};
+  slots[1].valore4 = 25260;
+  slots[2] = ScenarioSlot{.tipo = 26, .valore3 = 1000, .testo = "Due"};
+  slots[80].testo = "(A  )(B\\)";
+  slots[kSlotScenery].testo = "Prova";
+  return slots;
+}
+
+std::string slot_bytes(const SlotTable& slots) {
+  Build b;
+  b.slots = slots;
+  return slot_file_bytes(b);
+}
+
+TEST(DumpSlots, TextShowsNonEmptySlotsWithRolesAndUtf8Texts) {
+  EXPECT_EQ(
+      dump("S_C.sim", slot_bytes(slot_fixture()), false, false),
+      "slot file: 87 slots, 0 to 86\n"
+      "slot 1 (station): tipo 23 valore1 -250 valore2 250 testo \"Citt\xC3\xA0 \\\"alta\\\"\" "
+      "valore4 25260 (07:01:00)\n"
+      "slot 2 (station): tipo 26 valore3 1000 testo \"Due\"\n"
+      "slot 80 (board text): testo \"(A  )(B\\\\)\"\n"
+      "slot 85 (scenery and name): testo \"Prova\"\n");
+}
+
+TEST(DumpSlots, JsonEscapesTextsAndAllGivesEverySlot) {
+  const std::string bytes = slot_bytes(slot_fixture());
+  const std::string json = dump("S_C.sim", bytes, true, false);
+  EXPECT_TRUE(is_json(json)) << json;
+  EXPECT_NE(json.find("\"testo\": \"Citt\xC3\xA0 \\\"alta\\\"\""), std::string::npos);
+  EXPECT_EQ(count(json, "\"slot\":"), 4u);
+  const std::string all = dump("S_C.sim", bytes, true, true);
+  EXPECT_TRUE(is_json(all));
+  EXPECT_EQ(count(all, "\"slot\":"), 87u);
+}
+
+// A grid of 301 metres as the line reader completes it, with coordinates
+// that need all seventeen digits.
+Build geometry_fixture() {
+  Build b;
+  b.grid.create(300);
+  b.grid.origin_set = true;
+  b.grid.next = 299;
+  for (size_t m = 2; m < 299; ++m) {
+    b.grid.x[m] = static_cast<double>(m) / 3.0;
+    b.grid.y[m] = -static_cast<double>(m) * 1.1;
+  }
+  return b;
+}
+
+TEST(DumpGeometry, TextSummarisesTypesAndSamplesEveryHundredthMetre) {
+  const Build b = geometry_fixture();
+  const std::string text = dump("S_linea.dat", geometry_file_bytes(b), false, false);
+  EXPECT_EQ(text.substr(0, text.find("metre 0:")),
+            "geometry file: 301 metres, 0 to 300\n"
+            "  metres 0-1: integer\n"
+            "  metres 2-298: real\n"
+            "  metres 299-300: empty\n"
+            "every 100th metre and the last assigned one:\n");
+  EXPECT_EQ(count(text, "\nmetre "), 5u);  // 0, 100, 200, 298 and 300
+  EXPECT_EQ(text.find("\nmetre 1: "), std::string::npos);
+  EXPECT_NE(text.find("\nmetre 300: x empty y empty\n"), std::string::npos);
+  const std::string all = dump("S_linea.dat", geometry_file_bytes(b), false, true);
+  EXPECT_EQ(count(all, "\nmetre "), 301u);
+}
+
+TEST(DumpGeometry, JsonDoublesReadBackExactly) {
+  const Build b = geometry_fixture();
+  const std::string json = dump("S_linea.dat", geometry_file_bytes(b), true, false);
+  EXPECT_TRUE(is_json(json)) << json;
+  const std::string key = R"({"metre": 298, "x": )";
+  const size_t at = json.find(key);
+  ASSERT_NE(at, std::string::npos);
+  char* end = nullptr;
+  const double x = std::strtod(json.c_str() + at + key.size(), &end);
+  EXPECT_EQ(x, b.grid.x[298]);
+  EXPECT_EQ(std::string(end, 9), R"(, "y": -3)");
+  EXPECT_EQ(std::strtod(end + 7, nullptr), b.grid.y[298]);
+  EXPECT_NE(json.find(R"({"metre": 300, "x": null, "y": null})"), std::string::npos);
+}
+
+TEST(DumpRecognition, ByNameAndSize) {
+  const std::string geometry = geometry_file_bytes(geometry_fixture());
+  const std::string track = track_file_bytes(track_fixture());
+  const std::string slots = slot_bytes(slot_fixture());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* starts;  // the first words of the dump, or "" when refused
+  } cases[] = {
+      {"S_linea.dat", geometry, "geometry file"},
+      {"dir/S_LINEA.DAT", geometry, "geometry file"},
+      {"S_linea.dat", std::string(30, '\0'), "track file"},  // not a geometry file: odd halves
+      {"S_C.dat", track, "track file"},
+      {"S_C.DAT", track, "track file"},
+      {"S_C.dat", geometry, ""},  // not a multiple of 15 bytes
+      {"S_C.dat", "", ""},
+      {"S_C.sim", slots, "slot file"},
+      {"S_C.sim", slots + "x", ""},
+      {"S_C.sim", track, ""},
+      {"S_C_note.txt", slots, ""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    const std::string problem = dump_compiled(c.name, c.bytes, DumpOptions{}, out);
+    if (*c.starts == '\0') {
+      EXPECT_NE(problem, "") << c.name;
+      EXPECT_EQ(out.str(), "") << c.name;
+    } else {
+      EXPECT_EQ(problem, "") << c.name;
+      EXPECT_EQ(out.str().rfind(c.starts, 0), 0u) << c.name << ": " << out.str().substr(0, 40);
+    }
+  }
+}
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+ToolRun tool(std::vector<std::string> args) {
+  args.insert(args.begin(), "scenario-tool");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  std::ostringstream out, err;
+  const int status = tool_main(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(DumpCommand, ExitStatuses) {
+  char pattern[] = "/tmp/brevanto-dump-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  std::ofstream(dir + "/S_C.sim", std::ios::binary) << slot_bytes(slot_fixture());
+  std::ofstream(dir + "/S_C.txt", std::ios::binary) << "text";
+
+  ToolRun run = tool({"dump", "--json", dir + "/S_C.sim"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(is_json(run.out));
+  run = tool({"dump", dir + "/S_C.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("S_C.txt: not a compiled file"), std::string::npos) << run.err;
+  run = tool({"dump", dir + "/missing.dat"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("missing.dat"), std::string::npos) << run.err;
+  EXPECT_EQ(tool({"dump"}).status, 64);
+  EXPECT_EQ(tool({"dump", "--xml", dir + "/S_C.sim"}).status, 64);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace brevanto
