@@ -126,17 +126,23 @@ std::string board_value(const TrackCell& c) {
   return std::to_string(c.dato1);
 }
 
+bool has_value_label(uint8_t k) {
+  return k == kSpeedBoard || k == kSlowdownStart || k == kSlowdownEnd || k == kSlowdownWarning;
+}
+
 void draw_objects(Svg& svg, const Panel& panel) {
   const std::vector<TrackCell>& cells = panel.in.cells;
+  Point last_label{-1e9, -1e9};
   for (size_t c = 0; c < cells.size(); ++c) {
     const Point p = panel.at(object_metre(c));
     if (!draw_object_symbol(svg, p, cells[c].oggetto)) continue;
     const uint8_t k = cells[c].oggetto;
-    if (k == kSpeedBoard || k == kSlowdownStart || k == kSlowdownEnd || k == kSlowdownWarning) {
-      svg.text({p.x, p.y - 8}, board_value(cells[c]), 9, "middle",
-               std::string(k == kSpeedBoard ? "fill:#000" : "fill:#c25e00") + ";font-weight:bold" +
-                   kHalo);
-    }
+    // On a crowded plan a value is left out rather than written over the one before.
+    if (!has_value_label(k) || std::hypot(p.x - last_label.x, p.y - last_label.y) < 18) continue;
+    svg.text(
+        {p.x, p.y - 8}, board_value(cells[c]), 9, "middle",
+        std::string(k == kSpeedBoard ? "fill:#000" : "fill:#c25e00") + ";font-weight:bold" + kHalo);
+    last_label = p;
   }
 }
 
