@@ -27,7 +27,8 @@ format:
 clean:
 	rm -rf build out
 
-# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS.
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, from
+# the corpus of earlier runs, the seeds and the inputs of past findings.
 FUZZERS = line service both
 fuzz:
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -36,7 +37,8 @@ fuzz:
 	mkdir -p build/fuzz/artifacts
 	for t in $(FUZZERS); do \
 	  mkdir -p build/fuzz/corpus/$$t && \
-	  build/fuzz/fuzz/$${t}_fuzzer build/fuzz/corpus/$$t fuzz/seeds/$$t -dict=fuzz/keywords.dict \
+	  build/fuzz/fuzz/$${t}_fuzzer build/fuzz/corpus/$$t fuzz/seeds/$$t \
+	    $$(test -d fuzz/regressions/$$t && echo fuzz/regressions/$$t) -dict=fuzz/keywords.dict \
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/artifacts/$$t- || exit 1; \
 	done
