@@ -1,16 +1,7 @@
-// Both text sources from one input: the line description up to the first
-// NUL byte, the service description after it (absent when there is none).
-#include <cstring>
-
+// Both text sources from one input, split at the first NUL byte.
 #include "fuzz/fuzz_build.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const size_t split = input.find('\0');
-  if (split == std::string_view::npos) {
-    brevanto::fuzz::run_build(input, std::nullopt);
-  } else {
-    brevanto::fuzz::run_build(input.substr(0, split), input.substr(split + 1));
-  }
+  brevanto::fuzz::run_both_input(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

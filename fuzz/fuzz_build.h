@@ -10,6 +10,7 @@
 
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
+#include "sources/embedded_scenario.h"
 #include "sources/text_writer.h"
 
 namespace brevanto::fuzz {
@@ -104,6 +105,34 @@ inline void run_build(std::string_view line, std::optional<std::string_view> ser
   const size_t geometry = files[b.paths.geometry_file].size();
   require(geometry >= 4 * metres && geometry <= 20 * metres,
           "the geometry file holds 2 (T + 1) elements");
+}
+
+// What each fuzz target makes of its input; the regression test replays the
+// inputs kept under fuzz/regressions/<target> the same way.
+
+// The line description alone, with the embedded service description.
+inline void run_line_input(std::string_view input) {
+  static const std::string service = crlf_text(embedded::treno);
+  run_build(input, service);
+}
+
+// The service description after the embedded line description. The line is
+// fixed, so its geometry is too: the build leaves the geometry file out, which
+// more than doubles the executions a second.
+inline void run_service_input(std::string_view input) {
+  static const std::string line = crlf_text(embedded::linea);
+  run_build(line, input, 0);
+}
+
+// Both text sources from one input: the line description up to the first
+// NUL byte, the service description after it (absent when there is none).
+inline void run_both_input(std::string_view input) {
+  const size_t split = input.find('\0');
+  if (split == std::string_view::npos) {
+    run_build(input, std::nullopt);
+  } else {
+    run_build(input.substr(0, split), input.substr(split + 1));
+  }
 }
 
 }  // namespace brevanto::fuzz
