@@ -113,18 +113,38 @@ Step read_indication_board(LineReading& r) {
   return Step::kNext;
 }
 
+constexpr std::string_view kBodyTexts[] = {
+    "pendenza", "montagna", "indicatori_vmax", "cartello_indicatore",
+    "curvas1",  "curvas2",  "curvas3",         "curvas4",
+    "curvas5",  "curvas6",  "curvad1",         "curvad2",
+    "curvad3",  "curvad4",  "curvad5",         "curvad6",
+};
+constexpr size_t kBodyTextsWithoutCurves = 4;
+
+// A field no body keyword recognised may still be a mistyped one; curves
+// count only where they are read at all.
+void warn_if_mistyped_body(LineReading& r) {
+  std::span<const std::string_view> texts(kBodyTexts);
+  if (r.b.geometry_flag == 0) texts = texts.first(kBodyTextsWithoutCurves);
+  warn_if_mistyped(r.b, r.b.reading.current_field, texts);
+}
+
 // Every body keyword the field holds, in their fixed order, each reading its
 // own values in turn.
 Step apply_body_keywords(LineReading& r) {
   const std::string& f = r.b.reading.current_field;
+  const bool gradient = has_nocase(f, "pendenza");
+  const bool curve = r.b.geometry_flag != 0 && has_nocase(f, "curva");
+  const bool tunnel = has_nocase(f, "montagna");
+  const bool speed_board = has_nocase(f, "indicatori_v");
+  const bool indication_board = has_nocase(f, "indicat") && has_nocase(f, "cartello");
   Step step = Step::kNext;
-  if (has_nocase(f, "pendenza")) step = read_gradient(r);
-  if (step == Step::kNext && r.b.geometry_flag != 0 && has_nocase(f, "curva")) step = read_curve(r);
-  if (step == Step::kNext && has_nocase(f, "montagna")) step = read_tunnel(r);
-  if (step == Step::kNext && has_nocase(f, "indicatori_v")) step = read_speed_board(r);
-  if (step == Step::kNext && has_nocase(f, "indicat") && has_nocase(f, "cartello")) {
-    step = read_indication_board(r);
-  }
+  if (gradient) step = read_gradient(r);
+  if (step == Step::kNext && curve) step = read_curve(r);
+  if (step == Step::kNext && tunnel) step = read_tunnel(r);
+  if (step == Step::kNext && speed_board) step = read_speed_board(r);
+  if (step == Step::kNext && indication_board) step = read_indication_board(r);
+  if (!(gradient || curve || tunnel || speed_board || indication_board)) warn_if_mistyped_body(r);
   return step;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Keyword recognition: a keyword field is recognised by the substrings it
 // contains, never by position or equality.
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace brevanto {
@@ -25,5 +28,14 @@ inline bool has_nocase(std::string_view field, std::string_view word) {
   }
   return false;
 }
+
+// A field that no keyword recognised but that is one edit (a letter added,
+// dropped, changed or two swapped; letter case ignored) from the usual text of
+// a keyword is almost surely a typing mistake: that text, or nothing.
+std::optional<std::string_view> near_keyword(std::string_view field,
+                                             std::span<const std::string_view> usual_texts);
+
+// The warning for such a field.
+std::string near_keyword_warning(std::string_view field, std::string_view usual_text);
 
 }  // namespace brevanto

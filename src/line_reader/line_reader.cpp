@@ -87,18 +87,37 @@ bool read_repetition(LineReading& r) {
   return true;
 }
 
+constexpr std::string_view kGeneralTexts[] = {
+    "lunghezza percorso",
+    "progressiva chilometrica uno",
+    "progressiva chilometrica due",
+    "progressiva chilometrica tre",
+    "sfondo uno",
+    "sfondo due",
+    "sfondo tre",
+    "ripetizione segnali 4 codici",
+    "ripetizione segnali 9 codici",
+};
+
 // Every general keyword the field holds, in their fixed order.
 bool apply_general_keywords(LineReading& r) {
   const std::string& f = r.b.reading.current_field;
   SlotTable& slots = r.b.slots;
-  if (has_nocase(f, "lunghezza") && has_nocase(f, "percorso") && !read_length(r)) return false;
-  if (has(f, "tre") && has(f, "progressiva")) read_triple(r, kSlotKmTre);
-  if (has(f, "due") && has(f, "progressiva")) read_triple(r, kSlotKmDue);
-  if (has(f, "uno") && has(f, "progressiva")) read_triple(r, kSlotKmUno);
-  if (has(f, "sfondo") && has(f, "uno")) slots[kSlotScenery].valore1 = r.in.i32();
-  if (has(f, "sfondo") && has(f, "due")) slots[kSlotScenery].valore3 = r.in.i32();
-  if (has(f, "sfondo") && has(f, "tre")) slots[kSlotScenery].valore2 = r.in.i32();
-  if (has(f, "segnali") && has(f, "ripetizione") && !read_repetition(r)) return false;
+  int found = 0;
+  const auto test = [&found](bool recognised) {
+    found += recognised ? 1 : 0;
+    return recognised;
+  };
+  if (test(has_nocase(f, "lunghezza") && has_nocase(f, "percorso")) && !read_length(r))
+    return false;
+  if (test(has(f, "tre") && has(f, "progressiva"))) read_triple(r, kSlotKmTre);
+  if (test(has(f, "due") && has(f, "progressiva"))) read_triple(r, kSlotKmDue);
+  if (test(has(f, "uno") && has(f, "progressiva"))) read_triple(r, kSlotKmUno);
+  if (test(has(f, "sfondo") && has(f, "uno"))) slots[kSlotScenery].valore1 = r.in.i32();
+  if (test(has(f, "sfondo") && has(f, "due"))) slots[kSlotScenery].valore3 = r.in.i32();
+  if (test(has(f, "sfondo") && has(f, "tre"))) slots[kSlotScenery].valore2 = r.in.i32();
+  if (test(has(f, "segnali") && has(f, "ripetizione")) && !read_repetition(r)) return false;
+  if (found == 0) warn_if_mistyped(r.b, f, kGeneralTexts);
   return true;
 }
 
@@ -128,9 +147,17 @@ bool read_sections(LineReading& r) {
 
 }  // namespace
 
+void warn_if_mistyped(Build& b, std::string_view field,
+                      std::span<const std::string_view> usual_texts) {
+  if (std::optional<std::string_view> usual = near_keyword(field, usual_texts)) {
+    warn(b, near_keyword_warning(field, *usual));
+  }
+}
+
 void read_keyword(LineReading& r) {
   r.b.reading.current_field.assign(r.in.text());
   r.entry_line = r.in.line();
+  r.b.reading.line = r.entry_line;
 }
 
 void record(LineReading& r, int32_t code) {
@@ -150,6 +177,8 @@ void delete_line_description(LineReading& r) {
 }
 
 bool read_line_description(Build& b, FileSystem& fs) {
+  b.reading.source = Source::kLineDescription;
+  b.reading.line = 0;
   b.slots[kSlotScenery].testo = b.identity.name;
   b.slots[kSlotCabClock].testo = b.identity.code;
   if (!fs.exists(b.paths.line_description)) {
@@ -160,15 +189,7 @@ bool read_line_description(Build& b, FileSystem& fs) {
   }
   const std::string bytes = fs.read(b.paths.line_description);
   LineReading r{b, fs, FieldStream(bytes)};
-  try {
-    return read_sections(r);
-  } catch (const ReadFailure&) {
-    // The reading routine's handler records code 25; the diagnostics point
-    // at the entry that was being read.
-    b.status.source = Source::kLineDescription;
-    b.status.line = r.entry_line;
-    throw;
-  }
+  return read_sections(r);
 }
 
 }  // namespace brevanto

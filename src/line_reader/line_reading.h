@@ -2,6 +2,8 @@
 // What one reading of the line description carries from step to step, shared
 // by the general section and the body.
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "line_reader/field_stream.h"
 #include "model/build.h"
@@ -17,6 +19,11 @@ struct LineReading {
   int64_t fill_point = 0;         // first cell whose gradient is not yet written
   int32_t previous_gradient = 0;  // in force up to the next gradient position
 };
+
+// Warns about a field that no keyword recognised but that is one edit from
+// the usual text of one.
+void warn_if_mistyped(Build& b, std::string_view field,
+                      std::span<const std::string_view> usual_texts);
 
 // Reads the next keyword field into the current field.
 void read_keyword(LineReading& r);

@@ -31,6 +31,23 @@ int16_t board_speed(int32_t s_speed, int32_t d_speed) {
   return static_cast<int16_t>(value);
 }
 
+// The cell keeps each speed as s-speed x 20 + d-speed / 5 and the stripes as
+// strisces x 10 + strisced: other values do not survive as themselves.
+void warn_lost_board_values(Build& b, int32_t vad, int32_t vbd, int32_t vcd, int32_t strisces,
+                            int32_t strisced) {
+  for (int32_t d_speed : {vad, vbd, vcd}) {
+    if (d_speed < 0 || d_speed >= 100 || d_speed % 5 != 0) {
+      warn(b, "the board's d-side speed " + std::to_string(d_speed) +
+                  " is not a multiple of 5 below 100 and will not read back as itself");
+      break;
+    }
+  }
+  if (strisces < 0 || strisces > 9 || strisced < 0 || strisced > 9) {
+    warn(b, "the board's stripe counts " + std::to_string(strisces) + " and " +
+                std::to_string(strisced) + " do not both lie between 0 and 9");
+  }
+}
+
 }  // namespace
 
 void memo_montagna(Build& b, int32_t& inizio, int32_t& fine, int32_t& tipo) {
@@ -45,6 +62,10 @@ void memo_montagna(Build& b, int32_t& inizio, int32_t& fine, int32_t& tipo) {
   tunnel_entry(r.tunnel_start, n) = inizio;
   tunnel_entry(r.tunnel_end, n) = fine;
   if (n > 1 && int64_t{inizio} - tunnel_entry(r.tunnel_end, n - 1) <= kJoiningGap) {
+    if (tipo != kJoinedTunnelType) {
+      warn(b, "this tunnel starts 150 m or less after the end of the previous one and takes type " +
+                  std::to_string(kJoinedTunnelType) + " instead of " + std::to_string(tipo));
+    }
     tipo = kJoinedTunnelType;
   }
   // A stretch has its own mapping: it covers the cells its metres fall in.
@@ -68,6 +89,7 @@ void memo_indicatori_v_max(Build& b, int32_t posizione, int32_t& vas, int32_t& v
     reject(b, 21);
     return;
   }
+  warn_lost_board_values(b, vad, vbd, vcd, strisces, strisced);
   cell.oggetto = kSpeedBoard;
   cell.dato1 = board_speed(vas, vad);
   cell.dato2 = board_speed(vbs, vbd);

@@ -28,6 +28,10 @@ void reject_at(Build& b, int32_t code, int32_t position) {
   b.status.position = position;
 }
 
+void warn(Build& b, std::string message) {
+  b.warnings.push_back(Diagnostic{b.reading.source, b.reading.line, std::move(message)});
+}
+
 TrackCell& reading_cell(Build& b, int64_t i) {
   if (!b.has_track || i < 0 || i > b.N) throw ReadFailure{};
   return b.track[static_cast<size_t>(i)];

@@ -55,6 +55,10 @@ struct ReadingState {
   std::array<int32_t, kTunnelTableSize> tunnel_end{};
   int32_t long_tunnel = 0;
   int32_t next_board_slot = kFirstBoardSlot;
+  // The text source being read and the line of its last keyword field: where
+  // a warning or a run-time failure of the reading points.
+  Source source = Source::kNone;
+  int32_t line = 0;
 };
 
 struct Build {
@@ -77,6 +81,9 @@ struct Build {
 // Records a rejection; a later one replaces an earlier one.
 void reject(Build& b, int32_t code);
 void reject_at(Build& b, int32_t code, int32_t position);
+
+// Records a warning about the entry being read.
+void warn(Build& b, std::string message);
 
 // Cell i of the track array while reading: an index outside 0..N (or a track
 // array that does not exist) is a run-time failure of the reading.

@@ -14,20 +14,26 @@ void remove_if_present(FileSystem& fs, const std::string& path) {
   }
 }
 
+// The one failure handler: code 25, both text sources deleted where they
+// still exist, and the diagnostics pointed at the entry being read.
+void handle_read_failure(Build& b, FileSystem& fs) {
+  reject(b, kReadFailure);
+  b.status.source = b.reading.source;
+  b.status.line = b.reading.line;
+  remove_if_present(fs, b.paths.line_description);
+  remove_if_present(fs, b.paths.service_description);
+}
+
 }  // namespace
 
 void memorizza_dati(Build& b, FileSystem& fs) {
   try {
     if (read_line_description(b, fs)) read_service_description(b, fs);
   } catch (const ReadFailure&) {
-    reject(b, kReadFailure);
-    remove_if_present(fs, b.paths.line_description);
-    remove_if_present(fs, b.paths.service_description);
+    handle_read_failure(b, fs);
   } catch (const FileError&) {
     // A file-system failure while reading is a run-time failure of the reading too.
-    reject(b, kReadFailure);
-    remove_if_present(fs, b.paths.line_description);
-    remove_if_present(fs, b.paths.service_description);
+    handle_read_failure(b, fs);
   }
 }
 

@@ -15,9 +15,11 @@ constexpr int32_t kKmReferenceStep = 2;
 
 // Passes over everything up to and including the field that opens the
 // description.
-void skip_to_start(FieldStream& in) {
+void skip_to_start(Build& b, FieldStream& in) {
   do {
-    if (has_nocase(in.text(), "[generale]")) return;
+    const bool opens = has_nocase(in.text(), "[generale]");
+    b.reading.line = in.line();
+    if (opens) return;
   } while (!in.exhausted());
 }
 
@@ -29,6 +31,7 @@ bool next_keyword_field(Build& b, ServiceReading& r) {
   for (int taken = 0; taken < 3; ++taken) {
     field.assign(r.stream.text());
     r.keyword_line = r.stream.line();
+    b.reading.line = r.keyword_line;
     if (r.stream.exhausted()) return false;
     if (!has(field, "-")) return true;
   }
@@ -74,11 +77,31 @@ constexpr EntryKeyword kKeywords[] = {
 
 // Runs every keyword test on the current field, in the fixed order; each
 // keyword found takes its values from the stream at once.
+constexpr std::string_view kUsualTexts[] = {
+    "percentuale massa frenata",
+    "numero vetture",
+    "velocita",
+    "aderenza",
+    "orologio",
+    "sabbia",
+    "segnale",
+    "rallentamento",
+    "abbattimento",
+    "stazione",
+};
+
 Ending interpret(Build& b, ServiceReading& r) {
   const std::string& field = b.reading.current_field;
+  bool found = false;
   for (const EntryKeyword& k : kKeywords) {
     if (!has_nocase(field, k.word) || !has_nocase(field, k.also)) continue;
+    found = true;
     if (const Ending ending = k.handler(b, r); ending != Ending::kGoOn) return ending;
+  }
+  if (!found) {
+    if (std::optional<std::string_view> usual = near_keyword(field, kUsualTexts)) {
+      warn(b, near_keyword_warning(field, *usual));
+    }
   }
   return Ending::kGoOn;
 }
@@ -90,7 +113,8 @@ void check_km_references(Build& b) {
     const ScenarioSlot& point = b.slots[static_cast<size_t>(slot)];
     if (point.valore1 % 50 != 0 || point.valore2 % 50 != 0) {
       reject(b, kKmReferenceStep);
-      b.status.source = Source::kNone;  // not an entry of the service description
+      // The points come from the line description's general section.
+      b.status.source = Source::kLineDescription;
       b.status.line = 0;
     }
   }
@@ -99,9 +123,11 @@ void check_km_references(Build& b) {
 }  // namespace
 
 void read_service_description(Build& b, FileSystem& fs) {
+  b.reading.source = Source::kServiceDescription;
+  b.reading.line = 0;
   const std::string bytes = fs.read(b.paths.service_description);
   ServiceReading r(bytes);
-  skip_to_start(r.stream);
+  skip_to_start(b, r.stream);
   Ending ending = Ending::kGoOn;
   while (ending == Ending::kGoOn && !r.stream.exhausted() && next_keyword_field(b, r)) {
     ending = interpret(b, r);

@@ -3,7 +3,9 @@
 // how a handler tells the main loop to go on or to end the reading, and how
 // a rejection names the entry it came from.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "line_reader/field_stream.h"
 #include "model/build.h"
@@ -39,6 +41,17 @@ void reject_entry_at(Build& b, const ServiceReading& r, int32_t code, int32_t po
 // the track array: (position + reach) / 50 must not exceed N. When it does not
 // lie there, records code 15 at `position`.
 bool on_track(Build& b, const ServiceReading& r, int32_t position, int32_t reach);
+
+// Lays the approach marks of one object and remembers the cells where they
+// replace a different mark of another object, to warn about them once.
+class ApproachMarks {
+ public:
+  void lay(Build& b, int64_t cell, uint8_t value);
+  void warn_overwritten(Build& b, std::string_view object) const;
+
+ private:
+  std::vector<int64_t> overwritten_;
+};
 
 // A value kept to the low bits of a 16- or 8-bit field.
 inline int16_t low16(int64_t value) {

@@ -81,10 +81,12 @@ bool memo_segnale(Build& b, Segnale& s) {
   if (s.tempo >= 1 && s.tempo <= 100) s.tempo = 101;
   cell.tempo = s.sx == 2 ? low8(s.tempo) : 0;
   const int64_t aspect = (int64_t{s.sx} * 3 + s.dx) * 10;
+  ApproachMarks marks;
   for (int64_t n = 1; n <= 4; ++n) {
     // Marks that would fall before the start of the line are dropped.
-    if (i - 2 * n >= 0) reading_cell(b, i - 2 * n).preavviso = low8(aspect + n);
+    if (i - 2 * n >= 0) marks.lay(b, i - 2 * n, low8(aspect + n));
   }
+  marks.warn_overwritten(b, "signal");
   return true;
 }
 

@@ -72,9 +72,11 @@ bool place_marks(Build& b, const ServiceReading& r, const ScenarioSlot& slot) {
   // The extent's end is a multiple of 50 here, so the cells are whole.
   const int64_t stop = int64_t{slot.valore2} / 50 - 1;
   if (!is_short_platform(slot.tipo)) {
+    ApproachMarks marks;
     for (int64_t j = 1; j <= 4; ++j) {
-      if (stop - j > 1) reading_cell(b, stop - j).preavviso = static_cast<uint8_t>(80 + j);
+      if (stop - j > 1) marks.lay(b, stop - j, static_cast<uint8_t>(80 + j));
     }
+    marks.warn_overwritten(b, "station");
   }
   if (stop <= 1) {
     reject_entry(b, r, kStopMarkerTooEarly);
@@ -82,6 +84,10 @@ bool place_marks(Build& b, const ServiceReading& r, const ScenarioSlot& slot) {
   }
   // Whatever stood in the cell gives way to the stop marker.
   TrackCell& cell = reading_cell(b, stop);
+  if (!is_free(cell)) {
+    warn(b, "the station's stop marker replaces the object of kind " +
+                std::to_string(cell.oggetto) + " in cell " + std::to_string(stop));
+  }
   cell.oggetto = kStationStop;
   cell.dato1 = low16(r.station);
   return true;

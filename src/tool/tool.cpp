@@ -17,11 +17,19 @@ constexpr const char* kHelp =
     "the files the simulator loads (NAME_linea.dat, NAME_CODE.sim, NAME_CODE.dat).\n"
     "\n"
     "commands:\n"
-    "  build [--dir DIR] --name NAME --code CODE [--no-geometry]\n"
+    "  build [--dir DIR] --name NAME --code CODE [--no-geometry] [--werror]\n"
     "      Compile the text sources in DIR (default: the working directory), write\n"
     "      the compiled files there and delete the sources, as the installer does.\n"
-    "      Prints 'ok', or one line 'build error CODE at POSITION m: MEANING'.\n"
+    "      Prints 'ok' on standard output. Warnings (accepted data that is almost\n"
+    "      surely a mistake) and a rejection go to standard error:\n"
+    "        FILE:LINE: warning: MESSAGE\n"
+    "        FILE:LINE: error: MEANING (code CODE, at POSITION m)\n"
+    "      A rejection by the cab-code pass names the track file's cell instead.\n"
     "      --no-geometry  do not build or write NAME_linea.dat\n"
+    "      --werror       treat warnings as errors (exit status 2)\n"
+    "  check [--dir DIR] --name NAME --code CODE [--no-geometry] [--werror]\n"
+    "      The same build run in memory: reports as build does, but writes and\n"
+    "      deletes nothing on the disk; the text sources stay where they are.\n"
     "  dump FILE [--json] [--all]\n"
     "      Show what a compiled file holds; the kind is recognised by name and size:\n"
     "      NAME_linea.dat is the geometry file, a .sim file the slot file, another\n"
@@ -45,7 +53,8 @@ constexpr const char* kHelp =
     "exit status:\n"
     "  0   the build accepted both sources\n"
     "  1   an integrity check failed (' Errore n. 1250' or 1251); nothing compiled was written\n"
-    "  2   the build rejected the scenario data; the compiled files are still written\n"
+    "  2   the build rejected the scenario data (build still writes the compiled\n"
+    "      files), or --werror and a warning\n"
     "      (dump, plan: a file is not a compiled file of the kind its name says)\n"
     "  3   the file system refused an operation; the message names it, the path and the reason\n"
     "  64  the command line is wrong\n";
@@ -66,6 +75,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return kExitOk;
     }
     if (command == "build") return build_command(args, out, err);
+    if (command == "check") return check_command(args, out, err);
     if (command == "dump") return dump_command(args, out, err);
     if (command == "plan") return plan_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};

@@ -152,8 +152,9 @@ TEST(LineRejections, RunTimeFailures) {
     LineFixture f;
     f.fs.files()[f.b.paths.line_description] = crlf(c.text);
     EXPECT_THROW(read_line_description(f.b, f.fs), ReadFailure) << c.what;
-    EXPECT_EQ(f.b.status.source, Source::kLineDescription) << c.what;
-    EXPECT_EQ(f.b.status.line, c.line) << c.what;
+    // Where the routine's handler will point the failure.
+    EXPECT_EQ(f.b.reading.source, Source::kLineDescription) << c.what;
+    EXPECT_EQ(f.b.reading.line, c.line) << c.what;
     EXPECT_TRUE(f.service_left()) << c.what;
   }
 }

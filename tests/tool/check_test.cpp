@@ -90,6 +90,42 @@ TEST_F(CheckTest, AnAcceptedScenarioPrintsOk) {
             dir_ + "/Altro_linea.txt: error: the line description does not exist (code 101)\n");
 }
 
+TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
+  write("W_linea.txt",
+        "[generale]\r\nlunghezza percorso, 3000\r\nsfondo un, 1\r\n[curve]\r\n"
+        "pendenzza, 0, 5\r\nmontagna, 0, 500, 1\r\nmontagna, 600, 1000, 2\r\n"
+        "indicatori_vmax, 1500, 90, 90, 90, 12, 62, 0, 0, 0\r\n[fine]\r\n");
+  write("W_W1-.txt",
+        "[generale]\r\nsegnale, 1400, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+        "segnale, 1600, 1, 5, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+        "segnale, 1050, 1, 5, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+        "stazione, 1000, 5, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, A\r\n"
+        "segnal, 5000\r\n[fine]\r\n");
+  const std::string line = dir_ + "/W_linea.txt:", service = dir_ + "/W_W1-.txt:";
+  const std::string expected =
+      line + "3: warning: 'sfondo un' is no keyword and is ignored; did you mean 'sfondo uno'?\n" +
+      line + "5: warning: 'pendenzza' is no keyword and is ignored; did you mean 'pendenza'?\n" +
+      line +
+      "7: warning: this tunnel starts 150 m or less after the end of the previous one and takes "
+      "type 3 instead of 2\n" +
+      line +
+      "8: warning: the board's d-side speed 62 is not a multiple of 5 below 100 and will not read "
+      "back as itself\n" +
+      line + "8: warning: the board's stripe counts 12 and 0 do not both lie between 0 and 9\n" +
+      service +
+      "3: warning: the approach marks of this signal replace those of another object in cells "
+      "27, 25\n" +
+      service + "5: warning: the station's stop marker replaces the object of kind 1 in cell 22\n" +
+      service + "6: warning: 'segnal' is no keyword and is ignored; did you mean 'segnale'?\n";
+  const ToolRun run = tool({"check", "--dir", dir_, "--name", "W", "--code", "W1"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "ok\n");
+  EXPECT_EQ(run.err, expected);
+  const ToolRun strict = tool({"check", "--dir", dir_, "--name", "W", "--code", "W1", "--werror"});
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_EQ(strict.err, expected + "scenario-tool: 8 warning(s) treated as errors\n");
+}
+
 TEST(ToolUsageTest, BadCommandLinesExit64AndHelpGoesToStandardOutput) {
   const ToolRun help = tool({"--help"});
   EXPECT_EQ(help.status, 0);
