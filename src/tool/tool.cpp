@@ -30,6 +30,12 @@ constexpr const char* kHelp =
     "  check [--dir DIR] --name NAME --code CODE [--no-geometry] [--werror]\n"
     "      The same build run in memory: reports as build does, but writes and\n"
     "      deletes nothing on the disk; the text sources stay where they are.\n"
+    "  generate [--dir DIR] --name NAME --code CODE [--length M] [--seed S]\n"
+    "      Write the two text sources of a made-up scenario into DIR: a line of M\n"
+    "      metres (default 1000000, the longest allowed) with curves, gradients,\n"
+    "      tunnels, boards, stations and thousands of speed limits, signals and\n"
+    "      slowdowns that build accepts. The same M and seed S (default 1) give\n"
+    "      the same files.\n"
     "  dump FILE [--json] [--all]\n"
     "      Show what a compiled file holds; the kind is recognised by name and size:\n"
     "      NAME_linea.dat is the geometry file, a .sim file the slot file, another\n"
@@ -78,6 +84,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "check") return check_command(args, out, err);
     if (command == "dump") return dump_command(args, out, err);
     if (command == "plan") return plan_command(args, out, err);
+    if (command == "generate") return generate_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";

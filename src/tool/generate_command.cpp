@@ -1,0 +1,57 @@
+#include <charconv>
+#include <ostream>
+
+#include "model/build.h"
+#include "platform/file_system.h"
+#include "startup/startup.h"
+#include "tool/commands.h"
+#include "tool/generator.h"
+#include "tool/options.h"
+
+namespace brevanto {
+namespace {
+
+template <typename Number>
+Number number_option(const Options& options, const std::string& option, Number fallback) {
+  const std::optional<std::string> text = options.value(option);
+  if (!text) return fallback;
+  Number value{};
+  const char* end = text->data() + text->size();
+  const auto [stop, error] = std::from_chars(text->data(), end, value);
+  if (error != std::errc{} || stop != end) {
+    throw UsageError{option + " needs a whole number, not '" + *text + "'"};
+  }
+  return value;
+}
+
+}  // namespace
+
+int generate_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Options options =
+      parse_options(args, {"--dir", "--name", "--code", "--length", "--seed"}, {});
+  if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
+  const std::string folder = options.value("--dir").value_or(".");
+  const std::string name = options.required("--name");
+  const std::string code = options.required("--code");
+  const int32_t length = number_option<int32_t>(options, "--length", kLongestGeneratedLine);
+  const uint64_t seed = number_option<uint64_t>(options, "--seed", 1);
+  if (length < kShortestGeneratedLine || length > kLongestGeneratedLine) {
+    throw UsageError{"--length must lie between " + std::to_string(kShortestGeneratedLine) +
+                     " and " + std::to_string(kLongestGeneratedLine)};
+  }
+
+  const GeneratedSources sources = generate_scenario(length, seed);
+  const ScenarioPaths paths = scenario_paths(folder, ScenarioIdentity{name, code});
+  auto fs = make_real_file_system();
+  try {
+    write_bytes(*fs, paths.line_description, sources.line_description);
+    write_bytes(*fs, paths.service_description, sources.service_description);
+  } catch (const FileError& e) {
+    err << "scenario-tool: " << e.what() << '\n';
+    return kExitFileError;
+  }
+  out << paths.line_description << '\n' << paths.service_description << '\n';
+  return kExitOk;
+}
+
+}  // namespace brevanto
