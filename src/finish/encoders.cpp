@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
 
 namespace brevanto {
 namespace {
+
+// An unsigned value as its bytes, least significant first, whatever the
+// byte order of the machine.
+template <typename Unsigned>
+void store_le(char* at, Unsigned v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &v, sizeof v);  // one store: the bytes are already in that order
+  } else {
+    for (size_t i = 0; i < sizeof(Unsigned); ++i) at[i] = static_cast<char>(v >> (8 * i));
+  }
+}
 
 // Collects the bytes of one file in a fixed buffer and hands them on in big
 // pieces: a geometry file runs to tens of megabytes, and a call through
@@ -19,24 +31,24 @@ class ByteWriter {
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
 
-  void u8(uint8_t v) {
-    if (size_ == kChunk) flush();
-    buffer_[size_++] = static_cast<char>(v);
-  }
-  void u16(uint16_t v) {
-    u8(static_cast<uint8_t>(v));
-    u8(static_cast<uint8_t>(v >> 8));
-  }
+  void u8(uint8_t v) { store_le(claim(1), v); }
+  void u16(uint16_t v) { store_le(claim(2), v); }
   void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
-  void u32(uint32_t v) {
-    u16(static_cast<uint16_t>(v));
-    u16(static_cast<uint16_t>(v >> 16));
-  }
+  void u32(uint32_t v) { store_le(claim(4), v); }
   void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-  void f64(double v) {
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    u32(static_cast<uint32_t>(bits));
-    u32(static_cast<uint32_t>(bits >> 32));
+  // `count` records of `size` bytes each, record i written by put(at, i):
+  // as many at a time as the buffer holds, so that the loop keeps its place
+  // in a register rather than in the writer.
+  template <typename Put>
+  void records(int64_t count, size_t size, Put put) {
+    for (int64_t i = 0; i < count;) {
+      if (kChunk - size_ < size) flush();
+      const int64_t n = std::min<int64_t>(count - i, static_cast<int64_t>((kChunk - size_) / size));
+      char* at = buffer_.get() + size_;
+      for (int64_t k = 0; k < n; ++k, at += size) put(at, i + k);
+      size_ += static_cast<size_t>(n) * size;
+      i += n;
+    }
   }
   void bytes(std::string_view s) {
     while (!s.empty()) {
@@ -46,6 +58,14 @@ class ByteWriter {
       size_ += n;
       s.remove_prefix(n);
     }
+  }
+  // Room for the next n bytes (n far below the chunk), handing the buffer on
+  // first when they would not fit.
+  char* claim(size_t n) {
+    if (kChunk - size_ < n) flush();
+    char* at = buffer_.get() + size_;
+    size_ += n;
+    return at;
   }
   // Must be called once the last field is in.
   void flush() {
@@ -118,17 +138,20 @@ void put_coordinate(ByteWriter& w, const GeometryGrid& g, const std::vector<doub
                     int16_t at_metre_one) {
   const int64_t last = g.last_metre;
   const int64_t computed_end = std::clamp<int64_t>(g.next, 2, last + 1);
-  for (int64_t m = 0; m <= last; ++m) {
-    if (m <= 1 && g.origin_set) {
+  for (int64_t m = 0; m <= std::min<int64_t>(1, last); ++m) {
+    if (g.origin_set) {
       w.u16(kInteger);
       w.i16(m == 0 ? 0 : at_metre_one);
-    } else if (m >= 2 && m < computed_end) {
-      w.u16(kReal);
-      w.f64(column[static_cast<size_t>(m)]);
     } else {
       w.u16(kEmpty);
     }
   }
+  const double* value = column.data() + 2;
+  w.records(computed_end - 2, 10, [value](char* at, int64_t i) {
+    store_le(at, kReal);
+    store_le(at + 2, std::bit_cast<uint64_t>(value[i]));
+  });
+  for (int64_t m = std::max<int64_t>(2, computed_end); m <= last; ++m) w.u16(kEmpty);
 }
 
 template <typename Encode>
