@@ -11,7 +11,7 @@
 #include "finish/encoders.h"
 #include "tool/dump.h"
 #include "tool/json_check.h"
-#include "tool/tool.h"
+#include "tool/tool_run.h"
 
 namespace brevanto {
 namespace {
@@ -208,23 +208,9 @@ TEST(DumpRecognition, ByNameAndSize) {
   }
 }
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun tool(std::vector<std::string> args) {
-  args.insert(args.begin(), "scenario-tool");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  std::ostringstream out, err;
-  const int status = tool_main(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
-
 TEST(DumpCommand, ExitStatuses) {
-  char pattern[] = "/tmp/brevanto-dump-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
+  const TempFolder folder;
+  const std::string& dir = folder.path();
   std::ofstream(dir + "/S_C.sim", std::ios::binary) << slot_bytes(slot_fixture());
   std::ofstream(dir + "/S_C.txt", std::ios::binary) << "text";
 
@@ -239,7 +225,6 @@ TEST(DumpCommand, ExitStatuses) {
   EXPECT_NE(run.err.find("missing.dat"), std::string::npos) << run.err;
   EXPECT_EQ(tool({"dump"}).status, 64);
   EXPECT_EQ(tool({"dump", "--xml", dir + "/S_C.sim"}).status, 64);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
 #include "tool/generator.h"
-#include "tool/tool.h"
+#include "tool/tool_run.h"
 
 namespace brevanto {
 namespace {
@@ -112,23 +112,9 @@ TEST(GeneratorTest, TheSeedAloneDecidesTheBytes) {
   EXPECT_THROW(generate_scenario(kLongestGeneratedLine + 1, 1), std::invalid_argument);
 }
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun tool(std::vector<std::string> args) {
-  args.insert(args.begin(), "scenario-tool");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  std::ostringstream out, err;
-  const int status = tool_main(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
-
 TEST(GenerateCommandTest, GenerateThenBuildGivesOk) {
-  char pattern[] = "/tmp/brevanto-generate-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
+  const TempFolder folder;
+  const std::string& dir = folder.path();
   const std::vector<std::string> identity = {"--dir", dir, "--name", "Lunga", "--code", "Z9"};
   auto with = [&](std::vector<std::string> args) {
     args.insert(args.end(), identity.begin(), identity.end());
@@ -145,7 +131,6 @@ TEST(GenerateCommandTest, GenerateThenBuildGivesOk) {
   EXPECT_FALSE(fsys::exists(dir + "/Lunga_linea.txt"));
   EXPECT_EQ(fsys::file_size(dir + "/Lunga_linea.dat"), 20u * 57000 - 36);
   EXPECT_EQ(fsys::file_size(dir + "/Lunga_Z9.dat"), 15u * 1141);
-  fsys::remove_all(dir);
 
   for (const char* bad : {"9999", "1000001", "50km"}) {
     EXPECT_EQ(tool(with({"generate", "--length", bad})).status, 64) << bad;

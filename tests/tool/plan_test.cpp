@@ -9,7 +9,7 @@
 #include "finish/encoders.h"
 #include "tool/plan.h"
 #include "tool/plan_layout.h"
-#include "tool/tool.h"
+#include "tool/tool_run.h"
 
 namespace brevanto {
 namespace {
@@ -123,39 +123,29 @@ TEST(PlanLayout, BoardCaptions) {
   for (const auto& [text, caption] : cases) EXPECT_EQ(board_caption(text), caption) << text;
 }
 
-int run_tool(std::vector<std::string> args, std::string* err = nullptr) {
-  args.insert(args.begin(), "scenario-tool");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  std::ostringstream out, errors;
-  const int status = tool_main(static_cast<int>(argv.size()), argv.data(), out, errors);
-  if (err) *err = errors.str();
-  return status;
-}
-
 TEST(PlanCommand, ReadsTheThreeFilesAndWritesTheSvg) {
-  char pattern[] = "/tmp/brevanto-plan-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
+  const TempFolder folder;
+  const std::string& dir = folder.path();
   const Build b = line_fixture();
   std::ofstream(dir + "/Prova_linea.dat", std::ios::binary) << geometry_file_bytes(b);
   std::ofstream(dir + "/Prova_P1.sim", std::ios::binary) << slot_file_bytes(b);
   std::ofstream(dir + "/Prova_P1.dat", std::ios::binary) << track_file_bytes(b);
   const std::vector<std::string> args = {"plan",   "--dir", dir,  "--name",         "Prova",
                                          "--code", "P1",    "-o", dir + "/plan.svg"};
-  ASSERT_EQ(run_tool(args), 0);
+  ASSERT_EQ(tool(args).status, 0);
   std::stringstream svg;
   svg << std::ifstream(dir + "/plan.svg").rdbuf();
   EXPECT_NE(svg.str().find(">Citt\xC3\xA0</text>"), std::string::npos);
 
-  std::string err;
   std::ofstream(dir + "/Prova_P1.sim", std::ios::binary) << "short";
-  EXPECT_EQ(run_tool(args, &err), 2);
-  EXPECT_NE(err.find("Prova_P1.sim: not a slot file"), std::string::npos) << err;
+  ToolRun run = tool(args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("Prova_P1.sim: not a slot file"), std::string::npos) << run.err;
   std::filesystem::remove(dir + "/Prova_P1.dat");
-  EXPECT_EQ(run_tool(args, &err), 3);
-  EXPECT_NE(err.find("Prova_P1.dat"), std::string::npos) << err;
-  EXPECT_EQ(run_tool({"plan", "--name", "Prova", "--code", "P1"}), 64);  // no -o
-  std::filesystem::remove_all(dir);
+  run = tool(args);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("Prova_P1.dat"), std::string::npos) << run.err;
+  EXPECT_EQ(tool({"plan", "--name", "Prova", "--code", "P1"}).status, 64);  // no -o
 }
 
 }  // namespace
