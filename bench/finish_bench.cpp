@@ -20,6 +20,7 @@ namespace {
 class CountingOutput : public OutputFile {
  public:
   void write(std::string_view bytes) override { size += bytes.size(); }
+  void write_at(uint64_t, std::string_view bytes) override { size += bytes.size(); }
   size_t size = 0;
 };
 

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
+
+#include "line_reader/geometry.h"
 
 namespace brevanto {
 namespace {
@@ -22,12 +26,14 @@ void store_le(char* at, Unsigned v) {
   }
 }
 
-// Collects the bytes of one file in a fixed buffer and hands them on in big
-// pieces: a geometry file runs to tens of megabytes, and a call through
-// OutputFile for every field would dominate the build.
+// Collects the bytes of one file, or of one part of a file that starts at a
+// given offset, in a fixed buffer and hands them on in big pieces: a geometry
+// file runs to tens of megabytes, and a call through OutputFile for every
+// field would dominate the build.
 class ByteWriter {
  public:
   explicit ByteWriter(OutputFile& out) : out_(out), buffer_(new char[kChunk]) {}
+  ByteWriter(OutputFile& out, uint64_t offset) : ByteWriter(out) { offset_ = offset; }
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
 
@@ -36,20 +42,6 @@ class ByteWriter {
   void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
   void u32(uint32_t v) { store_le(claim(4), v); }
   void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-  // `count` records of `size` bytes each, record i written by put(at, i):
-  // as many at a time as the buffer holds, so that the loop keeps its place
-  // in a register rather than in the writer.
-  template <typename Put>
-  void records(int64_t count, size_t size, Put put) {
-    for (int64_t i = 0; i < count;) {
-      if (kChunk - size_ < size) flush();
-      const int64_t n = std::min<int64_t>(count - i, static_cast<int64_t>((kChunk - size_) / size));
-      char* at = buffer_.get() + size_;
-      for (int64_t k = 0; k < n; ++k, at += size) put(at, i + k);
-      size_ += static_cast<size_t>(n) * size;
-      i += n;
-    }
-  }
   void bytes(std::string_view s) {
     while (!s.empty()) {
       if (size_ == kChunk) flush();
@@ -67,9 +59,25 @@ class ByteWriter {
     size_ += n;
     return at;
   }
+  // Room for up to `count` records of `size` bytes each (size far below the
+  // chunk): where they go and how many fit before the buffer is handed on, at
+  // least one.
+  std::pair<char*, int64_t> claim_records(size_t size, int64_t count) {
+    if (kChunk - size_ < size) flush();
+    const int64_t n = std::min(count, static_cast<int64_t>((kChunk - size_) / size));
+    char* at = buffer_.get() + size_;
+    size_ += static_cast<size_t>(n) * size;
+    return {at, n};
+  }
   // Must be called once the last field is in.
   void flush() {
-    if (size_ != 0) out_.write(std::string_view(buffer_.get(), size_));
+    const std::string_view piece(buffer_.get(), size_);
+    if (size_ != 0 && offset_) {
+      out_.write_at(*offset_, piece);
+      *offset_ += size_;
+    } else if (size_ != 0) {
+      out_.write(piece);
+    }
     size_ = 0;
   }
 
@@ -78,11 +86,17 @@ class ByteWriter {
   OutputFile& out_;
   std::unique_ptr<char[]> buffer_;
   size_t size_ = 0;
+  std::optional<uint64_t> offset_;  // where the next piece goes, for a part of a file
 };
 
 class StringOutput : public OutputFile {
  public:
   void write(std::string_view bytes) override { text.append(bytes); }
+  void write_at(uint64_t offset, std::string_view bytes) override {
+    const size_t end = static_cast<size_t>(offset) + bytes.size();
+    if (text.size() < end) text.resize(end, '\0');
+    text.replace(static_cast<size_t>(offset), bytes.size(), bytes);
+  }
   std::string text;
 };
 
@@ -132,13 +146,9 @@ constexpr uint16_t kEmpty = 0;
 constexpr uint16_t kInteger = 2;
 constexpr uint16_t kReal = 5;
 
-// One coordinate for every metre: the 16-bit origin, the computed reals, and
-// empty elements for the metres the line reader never reached.
-void put_coordinate(ByteWriter& w, const GeometryGrid& g, const std::vector<double>& column,
-                    int16_t at_metre_one) {
-  const int64_t last = g.last_metre;
-  const int64_t computed_end = std::clamp<int64_t>(g.next, 2, last + 1);
-  for (int64_t m = 0; m <= std::min<int64_t>(1, last); ++m) {
+// Metres 0 and 1 of one coordinate: the 16-bit origin once the body started.
+void put_origin(ByteWriter& w, const GeometryGrid& g, int16_t at_metre_one) {
+  for (int64_t m = 0; m <= std::min<int64_t>(1, g.last_metre); ++m) {
     if (g.origin_set) {
       w.u16(kInteger);
       w.i16(m == 0 ? 0 : at_metre_one);
@@ -146,12 +156,26 @@ void put_coordinate(ByteWriter& w, const GeometryGrid& g, const std::vector<doub
       w.u16(kEmpty);
     }
   }
-  const double* value = column.data() + 2;
-  w.records(computed_end - 2, 10, [value](char* at, int64_t i) {
-    store_le(at, kReal);
-    store_le(at + 2, std::bit_cast<uint64_t>(value[i]));
-  });
-  for (int64_t m = std::max<int64_t>(2, computed_end); m <= last; ++m) w.u16(kEmpty);
+}
+
+void put_reals(ByteWriter& w, const double* values, int64_t count) {
+  while (count > 0) {
+    const auto [at, n] = w.claim_records(10, count);
+    for (int64_t i = 0; i < n; ++i) {
+      store_le(at + 10 * i, kReal);
+      store_le(at + 10 * i + 2, std::bit_cast<uint64_t>(values[i]));
+    }
+    values += n;
+    count -= n;
+  }
+}
+
+// The bytes of one coordinate: its origin, `reals` computed metres and empty
+// elements up to metre T.
+uint64_t coordinate_size(const GeometryGrid& g, int64_t reals) {
+  const int64_t origin = std::min<int64_t>(1, g.last_metre) + 1;
+  const int64_t empty = g.last_metre + 1 - origin - reals;
+  return static_cast<uint64_t>(origin * (g.origin_set ? 4 : 2) + reals * 10 + empty * 2);
 }
 
 template <typename Encode>
@@ -175,13 +199,30 @@ void encode_slot_file(const Build& b, OutputFile& out) {
   w.flush();
 }
 
+// Both coordinates come from one walk over the plan, each written into its
+// own half of the file as the walk goes: the plan is computed only once and
+// never held whole.
 void encode_geometry_file(const Build& b, OutputFile& out) {
   const GeometryGrid& g = b.grid;
   if (!g.exists) return;
-  ByteWriter w(out);
-  put_coordinate(w, g, g.x, 0);  // metre 1 lies at x = 0 ...
-  put_coordinate(w, g, g.y, 1);  // ... and y = 1
-  w.flush();
+  const int64_t reals = g.runs.empty() ? 0 : g.runs.back().end - 2;  // metres the walk gives
+  ByteWriter xs(out, 0);
+  ByteWriter ys(out, coordinate_size(g, reals));
+  // Metre 1 lies at x = 0 and y = 1.
+  put_origin(xs, g, 0);
+  put_origin(ys, g, 1);
+  int64_t next = 2;
+  walk_grid(g, [&](const double* x, const double* y, int64_t count) {
+    put_reals(xs, x, count);
+    put_reals(ys, y, count);
+    next += count;
+  });
+  for (; next <= g.last_metre; ++next) {
+    xs.u16(kEmpty);
+    ys.u16(kEmpty);
+  }
+  xs.flush();
+  ys.flush();
 }
 
 std::string track_file_bytes(const Build& b) {

@@ -1,73 +1,69 @@
 #include "line_reader/geometry.h"
 
+#include <algorithm>
+
 #include "line_reader/keywords.h"
 #include "model/build.h"
 
 namespace brevanto {
 namespace {
 
-// Every operation below is written in the order the steps are defined and
-// kept in 8-byte reals: the grid must come out bit for bit the same on every
-// build, so nothing may be fused or reassociated.
-
-inline void straight_step(double* x, double* y, int64_t j) {
-  const double dx = x[j - 1] - x[j - 2];
-  const double dy = y[j - 1] - y[j - 2];
-  x[j] = x[j - 1] + dx;
-  y[j] = y[j - 1] + dy;
-}
-
-inline void turned_step(double* x, double* y, int64_t j, double kappa) {
-  const double dx = x[j - 1] - x[j - 2];
-  const double dy = y[j - 1] - y[j - 2];
-  const double turned_dx = dx + kappa * dy;
-  const double turned_dy = dy - kappa * dx;
-  x[j] = x[j - 1] + turned_dx;
-  y[j] = y[j - 1] + turned_dy;
-}
-
-template <typename Step>
-bool run(GeometryGrid& g, int64_t last, int64_t counter_limit, Step step) {
+// Takes metres g.next to `last`, each as the loop of the reading would: a
+// metre beyond the grid fails before it is taken, and the counter limit is
+// tested after each metre taken.
+bool run(GeometryGrid& g, int64_t last, int64_t counter_limit, double kappa) {
   if (!g.exists || !g.origin_set) throw ReadFailure{};
-  double* x = g.x.data();
-  double* y = g.y.data();
-  int64_t j = g.next;
-  while (j <= last) {
-    if (j > g.last_metre) {
-      g.next = j;
-      throw ReadFailure{};
-    }
-    step(x, y, j);
-    ++j;
-    if (j > counter_limit) {
-      g.next = j;
-      return false;
-    }
+  const int64_t start = g.next;
+  if (start > last) return true;
+  const int64_t beyond_grid = std::max(start, g.last_metre + 1);
+  const int64_t at_limit = std::max(start, counter_limit);
+  bool failed = false;
+  bool within_limit = true;
+  int64_t end = last + 1;  // first metre not taken
+  if (beyond_grid <= last && beyond_grid <= at_limit) {
+    end = beyond_grid;
+    failed = true;
+  } else if (at_limit <= last) {
+    end = at_limit + 1;
+    within_limit = false;
   }
-  g.next = j;
-  return true;
+  if (end > start) g.runs.push_back(GeometryRun{end, kappa});
+  g.next = end;
+  if (failed) throw ReadFailure{};
+  return within_limit;
 }
 
 }  // namespace
 
 void set_origin(GeometryGrid& g) {
   if (!g.exists || g.last_metre < 1) throw ReadFailure{};
-  g.x[0] = 0.0;
-  g.y[0] = 0.0;
-  g.x[1] = 0.0;
-  g.y[1] = 1.0;
   g.origin_set = true;
   g.next = 2;
+  g.runs.clear();
 }
 
 bool straight_run(GeometryGrid& g, int64_t last, int64_t counter_limit) {
-  return run(g, last, counter_limit,
-             [](double* x, double* y, int64_t j) { straight_step(x, y, j); });
+  return run(g, last, counter_limit, 0.0);
 }
 
 bool turned_run(GeometryGrid& g, int64_t last, double kappa, int64_t counter_limit) {
-  return run(g, last, counter_limit,
-             [kappa](double* x, double* y, int64_t j) { turned_step(x, y, j, kappa); });
+  return run(g, last, counter_limit, kappa);
+}
+
+GridColumns grid_columns(const GeometryGrid& g) {
+  GridColumns c;
+  if (!g.exists) return c;
+  c.x.assign(static_cast<size_t>(g.last_metre + 1), 0.0);
+  c.y.assign(static_cast<size_t>(g.last_metre + 1), 0.0);
+  if (!g.origin_set) return c;
+  c.y[1] = 1.0;
+  size_t m = 2;
+  walk_grid(g, [&c, &m](const double* x, const double* y, int64_t count) {
+    std::copy_n(x, count, c.x.begin() + static_cast<ptrdiff_t>(m));
+    std::copy_n(y, count, c.y.begin() + static_cast<ptrdiff_t>(m));
+    m += static_cast<size_t>(count);
+  });
+  return c;
 }
 
 std::optional<double> curve_kappa(std::string_view field) {

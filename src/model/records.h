@@ -77,25 +77,33 @@ constexpr int kSlotSizes = 84;     // braked mass, line length, cars
 constexpr int kSlotScenery = 85;   // backgrounds, name, integrity fields
 constexpr int kSlotCabClock = 86;  // cab repetition, code, sand, clock
 
-// The plan position of the track at every metre 0 to T. Metres are assigned
-// strictly in order, so the grid is held as two coordinate columns and the
-// first metre not yet computed: metres 0 and 1 are the 16-bit origin (0, 0)
-// and (0, 1) once the body starts, metres 2 to next - 1 are 8-byte reals, and
-// every later metre is empty.
+// A stretch of the plan computed with one kind of step: the metres from the
+// end of the run before it (metre 2 for the first) up to `end` - 1.
+struct GeometryRun {
+  int64_t end = 0;
+  double kappa = 0;  // per metre, 0 for straight steps (every curve class turns)
+};
+
+// The plan position of the track at every metre 0 to T. Every metre follows
+// from the two before it, so the grid is held as the runs of steps that
+// compute it, metre 2 onwards, and the first metre not yet computed: metres 0
+// and 1 are the 16-bit origin (0, 0) and (0, 1) once the body starts, metres 2
+// to next - 1 are 8-byte reals (recomputed from the runs where they are
+// needed: a line of 1,000,000 m would otherwise hold 16 MB of coordinates),
+// and every later metre is empty.
 struct GeometryGrid {
   bool exists = false;
-  int64_t last_metre = 0;    // T
-  bool origin_set = false;   // metres 0 and 1 assigned
-  int64_t next = 2;          // first metre not yet computed
-  std::vector<double> x, y;  // indexed by metre, 0 to T
+  int64_t last_metre = 0;   // T
+  bool origin_set = false;  // metres 0 and 1 assigned
+  int64_t next = 2;         // first metre not yet computed
+  std::vector<GeometryRun> runs;
 
   void create(int64_t t) {
     exists = true;
     last_metre = t;
     origin_set = false;
     next = 2;
-    x.assign(static_cast<size_t>(t + 1), 0.0);
-    y.assign(static_cast<size_t>(t + 1), 0.0);
+    runs.clear();
   }
 };
 

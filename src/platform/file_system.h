@@ -2,6 +2,7 @@
 // The file operations the system needs, behind one small interface, so that
 // a build can run on the real disk or wholly in memory (tests, fuzzing, the
 // authoring tool's check).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -24,11 +25,16 @@ class FileError : public std::runtime_error {
   std::string reason_;
 };
 
-// Receives the bytes of a file being written, in pieces.
+// Receives the bytes of a file being written, in pieces: either one after
+// the other, or each piece at its own offset (for a file whose parts are
+// produced side by side); one file uses one of the two ways.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void write(std::string_view bytes) = 0;
+  // Puts the bytes at `offset` from the start; a gap not yet written reads as
+  // zero bytes until it is.
+  virtual void write_at(uint64_t offset, std::string_view bytes) = 0;
 };
 
 class FileSystem {

@@ -13,6 +13,12 @@ class StringOutput : public OutputFile {
     }
     target_.append(bytes);
   }
+  void write_at(uint64_t offset, std::string_view bytes) override {
+    const size_t end = static_cast<size_t>(offset) + bytes.size();
+    if (space_ && end > *space_) throw FileError("write", path_, "No space left on device");
+    if (target_.size() < end) target_.resize(end, '\0');
+    target_.replace(static_cast<size_t>(offset), bytes.size(), bytes);
+  }
 
  private:
   std::string& target_;

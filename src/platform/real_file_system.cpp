@@ -38,6 +38,18 @@ class PosixOutput : public OutputFile {
       buffer_.append(bytes);
     }
   }
+  void write_at(uint64_t offset, std::string_view bytes) override {
+    flush();
+    while (!bytes.empty()) {
+      const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw FileError("write", path_, reason(errno));
+      }
+      bytes.remove_prefix(static_cast<size_t>(n));
+      offset += static_cast<uint64_t>(n);
+    }
+  }
   void flush() {
     put(buffer_);
     buffer_.clear();

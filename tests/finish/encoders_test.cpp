@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "line_reader/geometry.h"
+
 namespace brevanto {
 namespace {
 
@@ -42,14 +44,12 @@ Build sized(int32_t length) {
   return b;
 }
 
-// The grid as the line reader leaves it when it reaches the end of the line.
+// The grid as the line reader leaves it when it reaches the end of the line:
+// a curve, then straight on.
 void complete(GeometryGrid& g) {
-  g.origin_set = true;
-  g.next = g.last_metre - 1;
-  for (int64_t m = 2; m < g.next; ++m) {
-    g.x[static_cast<size_t>(m)] = static_cast<double>(m) * 0.5;
-    g.y[static_cast<size_t>(m)] = -static_cast<double>(m);
-  }
+  set_origin(g);
+  turned_run(g, 100, 0.001, kNoCounterLimit);
+  straight_run(g, g.last_metre - 2, kNoCounterLimit);
 }
 
 TEST(TrackFile, FifteenBytesACellInFieldOrder) {
@@ -118,10 +118,10 @@ TEST(SlotFile, RecordsFollowEachOtherWithTheirTexts) {
 TEST(GeometryFile, TagsAndHalves) {
   Build b = sized(0);
   b.grid.create(10);
-  b.grid.origin_set = true;
-  b.grid.next = 5;  // metres 2 to 4 computed, 5 to 10 not reached
-  b.grid.x[2] = -1.5;
-  b.grid.y[4] = 2.25;
+  set_origin(b.grid);
+  // Metres 2 to 4 computed, 5 to 10 not reached. A sharp turn, so that the
+  // values are easy to follow: (-1.5, 2), (-4.5, 0.75), (-5.625, -5).
+  turned_run(b.grid, 4, -1.5, kNoCounterLimit);
   const std::string bytes = geometry_file_bytes(b);
   const size_t half = 4 + 4 + 3 * 10 + 6 * 2;
   ASSERT_EQ(bytes.size(), 2 * half);
@@ -134,10 +134,9 @@ TEST(GeometryFile, TagsAndHalves) {
     for (size_t m = 0; m < 6; ++m) EXPECT_EQ(u16(bytes, h + 38 + 2 * m), 0);
   }
   EXPECT_EQ(bytes.substr(10, 8), std::string("\0\0\0\0\0\0\xF8\xBF", 8));  // -1.5
-  EXPECT_EQ(f64(bytes, half + 8 + 2 * 10 + 2), 2.25);
+  EXPECT_EQ(f64(bytes, half + 8 + 2 * 10 + 2), -5.0);
 
-  b.grid.origin_set = false;  // the reader stopped before the body: all empty
-  b.grid.next = 2;
+  b.grid.create(10);  // the reader stopped before the body: all empty
   EXPECT_EQ(geometry_file_bytes(b), std::string(2 * 11 * 2, '\0'));
 }
 
@@ -148,10 +147,12 @@ TEST(GeometryFile, CompletedGridSizeAndLastComputedMetre) {
   ASSERT_EQ(bytes.size(), 339964u);
   const size_t half = bytes.size() / 2;
   const size_t last = 8 + 10 * (16998 - 2);  // metre 16998, the last computed
+  const GridColumns c = grid_columns(b.grid);
+  ASSERT_NE(c.x[16998], c.y[16998]);
   EXPECT_EQ(u16(bytes, last), 5);
-  EXPECT_EQ(f64(bytes, last + 2), 8499.0);
+  EXPECT_EQ(f64(bytes, last + 2), c.x[16998]);
   EXPECT_EQ(u16(bytes, half + last), 5);
-  EXPECT_EQ(f64(bytes, half + last + 2), -16998.0);
+  EXPECT_EQ(f64(bytes, half + last + 2), c.y[16998]);
   EXPECT_EQ(bytes.substr(half - 4, 4), std::string(4, '\0'));  // metres 16999 and 17000
   EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string(4, '\0'));
 }
@@ -164,6 +165,7 @@ TEST(GeometryFile, WrittenInLargePieces) {
       ++calls;
       total += bytes.size();
     }
+    void write_at(uint64_t, std::string_view bytes) override { write(bytes); }
   } out;
   Build b = sized(10000);
   complete(b.grid);

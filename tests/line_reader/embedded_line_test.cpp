@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "line_fixture.h"
+#include "line_reader/geometry.h"
 
 namespace brevanto::testing {
 namespace {
@@ -116,16 +117,17 @@ TEST(EmbeddedLine, Geometry) {
   EXPECT_TRUE(g.origin_set);
   EXPECT_EQ(g.last_metre, 26000);
   EXPECT_EQ(g.next, 25999);  // metres 25999 and 26000 stay empty
-  EXPECT_EQ(g.x[2], 0.0);
-  EXPECT_EQ(g.y[3500], 3500.0);  // straight along +y up to the first curve
+  const GridColumns c = grid_columns(g);
+  EXPECT_EQ(c.x[2], 0.0);
+  EXPECT_EQ(c.y[3500], 3500.0);  // straight along +y up to the first curve
   struct Metre {
     int m;
     double x, y;
   };
   for (Metre m : {Metre{3800, -87.649, 3782.316}, Metre{5300, -1017.711, 4917.379},
                   Metre{25998, -9194.884, 21610.607}}) {
-    EXPECT_DOUBLE_EQ(thousandths(g.x[m.m]), m.x) << m.m;
-    EXPECT_DOUBLE_EQ(thousandths(g.y[m.m]), m.y) << m.m;
+    EXPECT_DOUBLE_EQ(thousandths(c.x[m.m]), m.x) << m.m;
+    EXPECT_DOUBLE_EQ(thousandths(c.y[m.m]), m.y) << m.m;
   }
 }
 

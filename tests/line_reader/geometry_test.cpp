@@ -29,32 +29,33 @@ GeometryGrid grid_to(int64_t t) {
 
 TEST(Geometry, Runs) {
   GeometryGrid g = grid_to(100);
-  EXPECT_EQ(g.y[1], 1.0);
+  EXPECT_EQ(grid_columns(g).y[1], 1.0);
   EXPECT_TRUE(straight_run(g, 10, kMetreCounterLimit));
   EXPECT_EQ(g.next, 11);
-  EXPECT_EQ(g.x[10], 0.0);
-  EXPECT_EQ(g.y[10], 10.0);
-  // One turned metre rotates the step (0, 1) by kappa to (kappa, 1).
+  // One turned metre rotates the step (0, 1) by kappa to (kappa, 1); the next
+  // turns (0.5, 1) into (0.5 + 0.5, 1 - 0.25).
   EXPECT_TRUE(turned_run(g, 11, 0.5, kMetreCounterLimit));
-  EXPECT_EQ(g.x[11], 0.5);
-  EXPECT_EQ(g.y[11], 11.0);
-  // The next step turns (0.5, 1) into (0.5 + 0.5, 1 - 0.25).
   EXPECT_TRUE(turned_run(g, 12, 0.5, kMetreCounterLimit));
-  EXPECT_EQ(g.x[12], 1.5);
-  EXPECT_EQ(g.y[12], 11.75);
   EXPECT_TRUE(straight_run(g, 13, kMetreCounterLimit));
-  EXPECT_EQ(g.x[13], 2.5);
-  EXPECT_EQ(g.y[13], 12.5);
   // An end already behind the counter computes nothing.
   EXPECT_TRUE(turned_run(g, 5, 0.5, kMetreCounterLimit));
   EXPECT_EQ(g.next, 14);
+  const GridColumns c = grid_columns(g);
+  const struct {
+    size_t m;
+    double x, y;
+  } metres[] = {{10, 0.0, 10.0}, {11, 0.5, 11.0}, {12, 1.5, 11.75}, {13, 2.5, 12.5}, {14, 0, 0}};
+  for (const auto& m : metres) {
+    EXPECT_EQ(c.x[m.m], m.x) << m.m;
+    EXPECT_EQ(c.y[m.m], m.y) << m.m;
+  }
 }
 
 TEST(Geometry, LimitsOfTheRuns) {
   GeometryGrid past = grid_to(100);
   EXPECT_THROW(turned_run(past, 101, 0.001, kNoCounterLimit), ReadFailure);
   EXPECT_EQ(past.next, 101);  // metres up to the last one stay
-  EXPECT_NE(past.x[100], 0.0);
+  EXPECT_NE(grid_columns(past).x[100], 0.0);
 
   GeometryGrid counted = grid_to(100);
   EXPECT_FALSE(straight_run(counted, 90, 50));
@@ -72,18 +73,20 @@ TEST(Geometry, OverlappingCurveContinuesFromTheCounter) {
   alone.read(general(1000) + "curvad1, 10, 20\n[fine]\n");
   // The second curve ends behind the counter: nothing of it is computed.
   EXPECT_EQ(overlap.b.status.code, 0);
-  EXPECT_EQ(overlap.b.grid.x, alone.b.grid.x);
-  EXPECT_EQ(overlap.b.grid.y, alone.b.grid.y);
+  const GridColumns alone_columns = grid_columns(alone.b.grid);
+  EXPECT_EQ(grid_columns(overlap.b.grid).x, alone_columns.x);
+  EXPECT_EQ(grid_columns(overlap.b.grid).y, alone_columns.y);
 
   LineFixture reversed;
   reversed.read(general(1000) + "curvad1, 10, 20\ncurvas1, 20, 30\n[fine]\n");
-  const GeometryGrid& g = reversed.b.grid;
+  const std::vector<double> x = grid_columns(reversed.b.grid).x;
+  const std::vector<double>& alone_x = alone_columns.x;
   // Metres 31 to 50 turn left from the step at metre 30, with no straight run.
-  EXPECT_EQ(g.x[30], alone.b.grid.x[30]);
-  EXPECT_LT(g.x[51] - g.x[50], alone.b.grid.x[51] - alone.b.grid.x[50]);
-  const double step_at_30 = g.x[30] - g.x[29];
-  EXPECT_LT(g.x[31] - g.x[30], step_at_30);
-  EXPECT_EQ(g.next, 7999);
+  EXPECT_EQ(x[30], alone_x[30]);
+  EXPECT_LT(x[51] - x[50], alone_x[51] - alone_x[50]);
+  const double step_at_30 = x[30] - x[29];
+  EXPECT_LT(x[31] - x[30], step_at_30);
+  EXPECT_EQ(reversed.b.grid.next, 7999);
 }
 
 }  // namespace

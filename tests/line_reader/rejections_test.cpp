@@ -5,6 +5,7 @@
 #include <string>
 
 #include "line_fixture.h"
+#include "line_reader/geometry.h"
 
 namespace brevanto::testing {
 namespace {
@@ -171,7 +172,7 @@ TEST(LineRejections, WhatWasWrittenBeforeAFailureStays) {
       crlf(general(1000) + "curvad1, 7000, 1001\n[fine]\n");
   EXPECT_THROW(read_line_description(curve.b, curve.fs), ReadFailure);
   EXPECT_EQ(curve.b.grid.next, 8001);  // metres up to T = 8000 were computed
-  EXPECT_NE(curve.b.grid.x[8000], 0.0);
+  EXPECT_NE(grid_columns(curve.b.grid).x[8000], 0.0);
 }
 
 }  // namespace

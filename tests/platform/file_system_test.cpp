@@ -94,6 +94,31 @@ TEST_F(RealFileSystemTest, ASymbolicLinkIsReplacedAndItsTargetLeftAlone) {
   EXPECT_EQ(fs_->read(path("target")), "old");
 }
 
+// Parts of a file produced side by side land at their offsets, in whatever
+// order they come; a longer earlier file leaves nothing behind.
+void write_pieces(FileSystem& fs, const std::string& path) {
+  write_bytes(fs, path, std::string(100, 'x'));
+  fs.write(path, [](OutputFile& out) {
+    out.write_at(6, "world");
+    out.write_at(0, "hello");
+    out.write_at(5, " ");
+  });
+}
+
+TEST_F(RealFileSystemTest, PiecesWrittenAtTheirOffsets) {
+  write_pieces(*fs_, path("a.dat"));
+  EXPECT_EQ(fs_->read(path("a.dat")), "hello world");
+}
+
+TEST(MemoryFileSystemTest, PiecesWrittenAtTheirOffsets) {
+  MemoryFileSystem fs;
+  write_pieces(fs, "/a");
+  EXPECT_EQ(fs.read("/a"), "hello world");
+  fs.set_space(10);
+  EXPECT_THROW(fs.write("/a", [](OutputFile& out) { out.write_at(8, "end"); }), FileError);
+  EXPECT_EQ(fs.read("/a"), "hello world");
+}
+
 TEST(MemoryFileSystemTest, InjectedFaultsAndFullDiskLeaveEarlierContent) {
   MemoryFileSystem fs;
   write_bytes(fs, "/a", "complete");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "finish/encoders.h"
+#include "line_reader/geometry.h"
 #include "tool/dump.h"
 #include "tool/json_check.h"
 #include "tool/tool_run.h"
@@ -129,17 +130,13 @@ TEST(DumpSlots, JsonEscapesTextsAndAllGivesEverySlot) {
   EXPECT_EQ(count(all, "\"slot\":"), 87u);
 }
 
-// A grid of 301 metres as the line reader completes it, with coordinates
-// that need all seventeen digits.
+// A grid of 301 metres as the line reader completes it, one curve with
+// coordinates that need all seventeen digits.
 Build geometry_fixture() {
   Build b;
   b.grid.create(300);
-  b.grid.origin_set = true;
-  b.grid.next = 299;
-  for (size_t m = 2; m < 299; ++m) {
-    b.grid.x[m] = static_cast<double>(m) / 3.0;
-    b.grid.y[m] = -static_cast<double>(m) * 1.1;
-  }
+  set_origin(b.grid);
+  turned_run(b.grid, 298, 0.001, kNoCounterLimit);
   return b;
 }
 
@@ -168,9 +165,10 @@ TEST(DumpGeometry, JsonDoublesReadBackExactly) {
   ASSERT_NE(at, std::string::npos);
   char* end = nullptr;
   const double x = std::strtod(json.c_str() + at + key.size(), &end);
-  EXPECT_EQ(x, b.grid.x[298]);
-  EXPECT_EQ(std::string(end, 9), R"(, "y": -3)");
-  EXPECT_EQ(std::strtod(end + 7, nullptr), b.grid.y[298]);
+  const GridColumns c = grid_columns(b.grid);
+  EXPECT_EQ(x, c.x[298]);
+  EXPECT_EQ(std::string(end, 7), R"(, "y": )");
+  EXPECT_EQ(std::strtod(end + 7, nullptr), c.y[298]);
   EXPECT_NE(json.find(R"({"metre": 300, "x": null, "y": null})"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "finish/encoders.h"
+#include "line_reader/geometry.h"
 #include "tool/plan.h"
 #include "tool/plan_layout.h"
 #include "tool/tool_run.h"
@@ -35,10 +36,8 @@ Build line_fixture() {
   b.slots[kSlotScenery].testo = "Prova";
   b.slots[kSlotCabClock].testo = "P1";
   b.grid.create(b.T);
-  b.grid.origin_set = true;
-  b.grid.next = b.T - 1;
-  for (size_t m = 2; m < static_cast<size_t>(b.grid.next); ++m)
-    b.grid.y[m] = static_cast<double>(m);
+  set_origin(b.grid);
+  straight_run(b.grid, b.T - 2, kNoCounterLimit);  // x 0 and y the metre, up to T - 2
   return b;
 }
 
