@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fnv1a.h"
 #include "platform/memory_file_system.h"
 #include "sources/text_writer.h"
 
@@ -14,13 +15,6 @@ namespace brevanto {
 namespace {
 
 using Writer = void (*)(FileSystem&, const ScenarioPaths&);
-
-// 64-bit FNV-1a: pins every byte of a file in one number.
-uint64_t fnv1a(const std::string& bytes) {
-  uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
 
 // The lines of a written file; every line must end with CR LF.
 std::vector<std::string> lines_of(const std::string& bytes) {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "finish/decoders.h"
+#include "fnv1a.h"
 
 namespace brevanto {
 namespace {
@@ -70,6 +71,12 @@ TEST_F(InstallTest, InstallsTheEmbeddedScenarioAndASecondRunGivesTheSameFiles) {
   EXPECT_EQ(sizes["Brevanto_L47100.dat"], 15u * 521);
   EXPECT_EQ(sizes["Brevanto_linea.dat"], 20u * 26000 - 36);
   EXPECT_TRUE(sizes.count("Brevanto_L47100.sim"));
+
+  // The compiled files are a contract with the simulator: every byte is pinned,
+  // the geometry's reals included (any build, any optimisation level).
+  EXPECT_EQ(fnv1a(installed.at("Brevanto_L47100.dat")), 0x4b67c550cedd3ce6u);
+  EXPECT_EQ(fnv1a(installed.at("Brevanto_L47100.sim")), 0xe4806c11afefb143u);
+  EXPECT_EQ(fnv1a(installed.at("Brevanto_linea.dat")), 0x0ab562118bfc84a1u);
 
   const InstallRun second = run();
   EXPECT_EQ(second.status, 0);
