@@ -59,16 +59,15 @@ class ByteWriter {
     size_ += n;
     return at;
   }
-  // Room for up to `count` records of `size` bytes each (size far below the
-  // chunk): where they go and how many fit before the buffer is handed on, at
-  // least one.
-  std::pair<char*, int64_t> claim_records(size_t size, int64_t count) {
+  // How many records of `size` bytes (far below the chunk) fit before the
+  // buffer is handed on, at least one; they go to cursor(), and advance()
+  // takes them in.
+  int64_t room(size_t size) {
     if (kChunk - size_ < size) flush();
-    const int64_t n = std::min(count, static_cast<int64_t>((kChunk - size_) / size));
-    char* at = buffer_.get() + size_;
-    size_ += static_cast<size_t>(n) * size;
-    return {at, n};
+    return static_cast<int64_t>((kChunk - size_) / size);
   }
+  char* cursor() { return buffer_.get() + size_; }
+  void advance(size_t n) { size_ += n; }
   // Must be called once the last field is in.
   void flush() {
     const std::string_view piece(buffer_.get(), size_);
@@ -158,16 +157,43 @@ void put_origin(ByteWriter& w, const GeometryGrid& g, int16_t at_metre_one) {
   }
 }
 
-void put_reals(ByteWriter& w, const double* values, int64_t count) {
-  while (count > 0) {
-    const auto [at, n] = w.claim_records(10, count);
-    for (int64_t i = 0; i < n; ++i) {
-      store_le(at + 10 * i, kReal);
-      store_le(at + 10 * i + 2, std::bit_cast<uint64_t>(values[i]));
-    }
-    values += n;
-    count -= n;
+// Metres of one run, `count` of them, straight on or turned, each written to
+// both halves as it is computed: the stores go on while the next metre waits
+// for the one before it.
+// The plan is copied in and out, so that it stays in registers meanwhile.
+template <typename Step>
+void put_steps(PlanStep& plan, char* x, char* y, int64_t count, Step step) {
+  PlanStep p = plan;
+  for (int64_t i = 0; i < count; ++i, x += 10, y += 10) {
+    step(p);
+    store_le(x, kReal);
+    store_le(x + 2, std::bit_cast<uint64_t>(p.x1));
+    store_le(y, kReal);
+    store_le(y + 2, std::bit_cast<uint64_t>(p.y1));
   }
+  plan = p;
+}
+
+// The computed metres of the plan, from metre 2 on; returns how many.
+int64_t put_plan(ByteWriter& xs, ByteWriter& ys, const GeometryGrid& g) {
+  PlanStep plan;
+  int64_t metre = 2;
+  for (const GeometryRun& run : g.runs) {
+    while (metre < run.end) {
+      // Both halves fill alike, so what fits in one fits in the other.
+      const int64_t n = std::min({run.end - metre, xs.room(10), ys.room(10)});
+      const double kappa = run.kappa;
+      if (kappa == 0) {
+        put_steps(plan, xs.cursor(), ys.cursor(), n, [](PlanStep& p) { p.straight(); });
+      } else {
+        put_steps(plan, xs.cursor(), ys.cursor(), n, [kappa](PlanStep& p) { p.turned(kappa); });
+      }
+      xs.advance(static_cast<size_t>(n) * 10);
+      ys.advance(static_cast<size_t>(n) * 10);
+      metre += n;
+    }
+  }
+  return metre - 2;
 }
 
 // The bytes of one coordinate: its origin, `reals` computed metres and empty
@@ -211,12 +237,7 @@ void encode_geometry_file(const Build& b, OutputFile& out) {
   // Metre 1 lies at x = 0 and y = 1.
   put_origin(xs, g, 0);
   put_origin(ys, g, 1);
-  int64_t next = 2;
-  walk_grid(g, [&](const double* x, const double* y, int64_t count) {
-    put_reals(xs, x, count);
-    put_reals(ys, y, count);
-    next += count;
-  });
+  int64_t next = 2 + put_plan(xs, ys, g);
   for (; next <= g.last_metre; ++next) {
     xs.u16(kEmpty);
     ys.u16(kEmpty);
