@@ -51,10 +51,15 @@ std::unique_ptr<Build> run_to(Scenario scenario, Stage stage, bool geometry) {
 
 }  // namespace
 
+// Each made on first use: a run that measures only the embedded scenario
+// never generates the large one.
 const Sources& sources(Scenario scenario) {
-  static const Sources embedded = embedded_sources();
+  if (scenario == Scenario::kEmbedded) {
+    static const Sources embedded = embedded_sources();
+    return embedded;
+  }
   static const Sources large = large_sources();
-  return scenario == Scenario::kEmbedded ? embedded : large;
+  return large;
 }
 
 std::unique_ptr<Workspace> workspace(Scenario scenario) {
