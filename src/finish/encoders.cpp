@@ -81,7 +81,9 @@ class ByteWriter {
   }
 
  private:
-  static constexpr size_t kChunk = 64 * 1024;
+  // Pieces of 256 KiB cost the system noticeably less per byte than 64 KiB
+  // ones; two buffers of this size still sit in the cache.
+  static constexpr size_t kChunk = 256 * 1024;
   OutputFile& out_;
   std::unique_ptr<char[]> buffer_;
   size_t size_ = 0;
