@@ -29,11 +29,16 @@ void store_le(char* at, Unsigned v) {
 // Collects the bytes of one file, or of one part of a file that starts at a
 // given offset, in a fixed buffer and hands them on in big pieces: a geometry
 // file runs to tens of megabytes, and a call through OutputFile for every
-// field would dominate the build.
+// field would dominate the build. The system takes pieces that start at a
+// multiple of their size faster than others, so a part that starts elsewhere
+// hands on a shorter first piece.
 class ByteWriter {
  public:
   explicit ByteWriter(OutputFile& out) : out_(out), buffer_(new char[kChunk]) {}
-  ByteWriter(OutputFile& out, uint64_t offset) : ByteWriter(out) { offset_ = offset; }
+  ByteWriter(OutputFile& out, uint64_t offset) : ByteWriter(out) {
+    offset_ = offset;
+    limit_ = kChunk - offset % kChunk;
+  }
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
 
@@ -44,8 +49,8 @@ class ByteWriter {
   void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
   void bytes(std::string_view s) {
     while (!s.empty()) {
-      if (size_ == kChunk) flush();
-      const size_t n = std::min(s.size(), kChunk - size_);
+      if (size_ == limit_) flush();
+      const size_t n = std::min(s.size(), limit_ - size_);
       std::copy_n(s.data(), n, buffer_.get() + size_);
       size_ += n;
       s.remove_prefix(n);
@@ -54,7 +59,7 @@ class ByteWriter {
   // Room for the next n bytes (n far below the chunk), handing the buffer on
   // first when they would not fit.
   char* claim(size_t n) {
-    if (kChunk - size_ < n) flush();
+    if (limit_ - size_ < n) flush();
     char* at = buffer_.get() + size_;
     size_ += n;
     return at;
@@ -63,8 +68,8 @@ class ByteWriter {
   // buffer is handed on, at least one; they go to cursor(), and advance()
   // takes them in.
   int64_t room(size_t size) {
-    if (kChunk - size_ < size) flush();
-    return static_cast<int64_t>((kChunk - size_) / size);
+    if (limit_ - size_ < size) flush();
+    return static_cast<int64_t>((limit_ - size_) / size);
   }
   char* cursor() { return buffer_.get() + size_; }
   void advance(size_t n) { size_ += n; }
@@ -78,6 +83,7 @@ class ByteWriter {
       out_.write(piece);
     }
     size_ = 0;
+    limit_ = kChunk;
   }
 
  private:
@@ -87,6 +93,7 @@ class ByteWriter {
   OutputFile& out_;
   std::unique_ptr<char[]> buffer_;
   size_t size_ = 0;
+  size_t limit_ = kChunk;           // bytes the piece being collected may hold
   std::optional<uint64_t> offset_;  // where the next piece goes, for a part of a file
 };
 
