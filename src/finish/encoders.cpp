@@ -108,18 +108,20 @@ class StringOutput : public OutputFile {
   std::string text;
 };
 
+// One record at a time: a line of 1,000,000 m has some 20,000 cells.
 void put_cell(ByteWriter& w, const TrackCell& c) {
-  w.u8(c.oggetto);
-  w.i16(c.dato1);
-  w.i16(c.dato2);
-  w.i16(c.dato3);
-  w.i16(c.dato4);
-  w.u8(c.tempo);
-  w.u8(c.preavviso);
-  w.u8(c.montagna);
-  w.u8(c.velocita);
-  w.u8(c.pendenza);
-  w.u8(c.aderenza);
+  char* at = w.claim(15);
+  store_le(at, c.oggetto);
+  store_le(at + 1, static_cast<uint16_t>(c.dato1));
+  store_le(at + 3, static_cast<uint16_t>(c.dato2));
+  store_le(at + 5, static_cast<uint16_t>(c.dato3));
+  store_le(at + 7, static_cast<uint16_t>(c.dato4));
+  store_le(at + 9, c.tempo);
+  store_le(at + 10, c.preavviso);
+  store_le(at + 11, c.montagna);
+  store_le(at + 12, c.velocita);
+  store_le(at + 13, c.pendenza);
+  store_le(at + 14, c.aderenza);
 }
 
 // A text is a 16-bit byte count and the bytes. The readers refuse a longer
