@@ -49,18 +49,14 @@ void BM_Encode(benchmark::State& state, Encoder encode, Scenario scenario) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-// `memorizza_percorso` from the two text sources to the three files, in memory.
+// `memorizza_percorso` from the two text sources to the three files, in
+// memory, with the making of the workspace.
 void BM_WholeBuild(benchmark::State& state, Scenario scenario) {
   std::ostringstream out, err;
   Console console{out, err};
   for (auto _ : state) {
-    state.PauseTiming();
     auto w = workspace(scenario);
-    state.ResumeTiming();
     memorizza_percorso(w->b, w->fs, console, 1);
-    state.PauseTiming();
-    w.reset();
-    state.ResumeTiming();
   }
 }
 

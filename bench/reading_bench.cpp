@@ -30,32 +30,28 @@ void BM_FieldStream(benchmark::State& state, Scenario scenario) {
 }
 
 // The line description into a fresh build: track array, grid, gradients,
-// curves, tunnels and boards.
+// curves, tunnels and boards. Putting the source back in place is measured
+// too: pausing the clock costs more than that on the embedded scenario.
 void BM_LineReader(benchmark::State& state, Scenario scenario) {
   auto w = workspace(scenario);
   for (auto _ : state) {
-    state.PauseTiming();
     restore_sources(*w, scenario);
     Build b;
     b.identity = w->b.identity;
     b.paths = w->b.paths;
     b.geometry_flag = 1;
-    state.ResumeTiming();
     benchmark::DoNotOptimize(read_line_description(b, w->fs));
-    state.PauseTiming();
-    b = Build{};  // the grid is freed outside the measured time
-    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(sources(scenario).line_description.size()));
 }
 
-// The service description over a track array the line reader has filled.
+// The service description over a track array the line reader has filled;
+// putting the source and the track array back is measured too.
 void BM_ServiceReader(benchmark::State& state, Scenario scenario) {
   const Build& line_read = built(scenario, Stage::kLineRead, false);
   auto w = workspace(scenario);
   for (auto _ : state) {
-    state.PauseTiming();
     restore_sources(*w, scenario);
     w->b.track = line_read.track;
     w->b.slots = line_read.slots;
@@ -64,7 +60,6 @@ void BM_ServiceReader(benchmark::State& state, Scenario scenario) {
     w->b.T = line_read.T;
     w->b.has_track = true;
     w->b.status = {};
-    state.ResumeTiming();
     read_service_description(w->b, w->fs);
   }
   state.SetBytesProcessed(state.iterations() *
