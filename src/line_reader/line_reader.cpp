@@ -185,6 +185,7 @@ bool read_line_description(Build& b, FileSystem& fs) {
     reject(b, 101);
     b.status.source = Source::kLineDescription;
     b.status.line = 0;
+    b.status.cause = "no file '" + b.paths.line_description + "'";
     return false;
   }
   const std::string bytes = fs.read(b.paths.line_description);

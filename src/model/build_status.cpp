@@ -35,8 +35,9 @@ constexpr std::array<CodeInfo, 26> kCodes{{
     {22, true, "station begins less than 350 m after the end of the previous one"},
     {24, false, "station stop marker would fall into cell 1 or lower"},
     {25, false,
-     "the text sources could not be read (value missing at the end of the file, number too "
-     "large for its field, or a position outside the track)"},
+     "run-time failure while reading a text source (a value missing at the end of the file, a "
+     "number too large for its field, an entry outside the track, or a file that could not be "
+     "read)"},
     {101, false, "the line description does not exist"},
     {102, false, "the line description has no [generale] section"},
     {103, false, "curve keyword without class digit, or the line geometry runs past 1000000 m"},

@@ -2,6 +2,7 @@
 // The build error code and position: the build's record of the last
 // rejection of the scenario data. Code 0 means both sources were accepted.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace brevanto {
@@ -16,6 +17,9 @@ struct BuildStatus {
   // line of its keyword field (0 when unknown), or the cell for the placement pass.
   Source source = Source::kNone;
   int32_t line = 0;
+  // When a file operation failed while reading: the operation, the path and
+  // the system's reason, which say more than the code's meaning.
+  std::string cause;
 };
 
 // Run-time failure of the reading (a read past the end, a number too wide

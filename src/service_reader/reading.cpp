@@ -16,10 +16,11 @@ void remove_if_present(FileSystem& fs, const std::string& path) {
 
 // The one failure handler: code 25, both text sources deleted where they
 // still exist, and the diagnostics pointed at the entry being read.
-void handle_read_failure(Build& b, FileSystem& fs) {
+void handle_read_failure(Build& b, FileSystem& fs, std::string cause) {
   reject(b, kReadFailure);
   b.status.source = b.reading.source;
   b.status.line = b.reading.line;
+  b.status.cause = std::move(cause);
   remove_if_present(fs, b.paths.line_description);
   remove_if_present(fs, b.paths.service_description);
 }
@@ -30,10 +31,10 @@ void memorizza_dati(Build& b, FileSystem& fs) {
   try {
     if (read_line_description(b, fs)) read_service_description(b, fs);
   } catch (const ReadFailure&) {
-    handle_read_failure(b, fs);
-  } catch (const FileError&) {
+    handle_read_failure(b, fs, "");
+  } catch (const FileError& e) {
     // A file-system failure while reading is a run-time failure of the reading too.
-    handle_read_failure(b, fs);
+    handle_read_failure(b, fs, e.what());
   }
 }
 

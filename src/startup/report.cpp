@@ -7,6 +7,7 @@ std::string describe_rejection(const BuildStatus& status) {
   if (has_position(status.code)) line += " at " + std::to_string(status.position) + " m";
   line += ": ";
   line += meaning_of(status.code);
+  if (!status.cause.empty()) line += ": " + status.cause;
   return line;
 }
 

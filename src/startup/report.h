@@ -7,7 +7,8 @@
 namespace brevanto {
 
 // "build error CODE at POSITION m: MEANING", without "at ..." for a code
-// that records no position.
+// that records no position, and followed by ": CAUSE" when a file operation
+// failed while reading.
 std::string describe_rejection(const BuildStatus& status);
 
 }  // namespace brevanto

@@ -35,6 +35,7 @@ std::string place(Source source, int32_t line, const ScenarioPaths& paths) {
 std::string format_rejection(const BuildStatus& status, const ScenarioPaths& paths) {
   std::string text = place(status.source, status.line, paths) + ": error: ";
   text += meaning_of(status.code);
+  if (!status.cause.empty()) text += ": " + status.cause;
   text += " (code " + std::to_string(status.code);
   if (status.source == Source::kTrack) text += ", cell " + std::to_string(status.line);
   if (has_position(status.code)) text += ", at " + std::to_string(status.position) + " m";

@@ -68,6 +68,10 @@ TEST(MemoryFaults, EachOperationOfAnInstallRefusedInTurn) {
       // reading: code 25, both sources gone, the build still finishing.
       EXPECT_EQ(run.status, kExitRejected);
       EXPECT_EQ(run.err.rfind("build error 25: ", 0), 0u) << run.err;
+      EXPECT_NE(
+          run.err.find(": cannot " + failing.op + " '" + failing.path + "': Input/output error\n"),
+          std::string::npos)
+          << run.err;
       for (const auto& [path, bytes] : fs.files()) EXPECT_FALSE(is_text_source(path)) << path;
       expect_complete(fs, /*compiled_too=*/false);
       continue;
@@ -127,7 +131,9 @@ TEST(MemoryFaults, TheLineDescriptionVanishingBeforeTheBuildLeavesNoCompiledFile
   });
   const InstallRun run = install(fs, "/s");
   EXPECT_EQ(run.status, kExitRejected);
-  EXPECT_EQ(run.err, "build error 101: the line description does not exist\n");
+  EXPECT_EQ(run.err,
+            "build error 101: the line description does not exist: no file "
+            "'/s/Brevanto_linea.txt'\n");
   // Code 101 deletes nothing: the service description was never read and stays.
   std::set<std::string> left;
   for (const auto& [path, bytes] : fs.files()) left.insert(name_of(path));
@@ -146,7 +152,11 @@ TEST(MemoryFaults, TheServiceDescriptionVanishingGivesFilesOfTheLineAlone) {
   });
   const InstallRun run = install(fs, "/s");
   EXPECT_EQ(run.status, kExitRejected);
+  // The message names the operation, the path and the reason.
+  const std::string ending = ": cannot read '/s/Brevanto_L47100-.txt': No such file or directory\n";
+  ASSERT_GE(run.err.size(), ending.size());
   EXPECT_EQ(run.err.rfind("build error 25: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - ending.size()), ending) << run.err;
   EXPECT_EQ(fs.files().count(paths.line_description), 0u);
   EXPECT_EQ(fs.files().count(paths.service_description), 0u);
   expect_complete(fs, /*compiled_too=*/false);

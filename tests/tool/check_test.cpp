@@ -69,7 +69,8 @@ TEST_F(CheckTest, AnAcceptedScenarioPrintsOk) {
   const ToolRun missing = tool({"check", "--dir", dir_, "--name", "Altro", "--code", "P1"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err,
-            dir_ + "/Altro_linea.txt: error: the line description does not exist (code 101)\n");
+            dir_ + "/Altro_linea.txt: error: the line description does not exist: no file '" +
+                dir_ + "/Altro_linea.txt' (code 101)\n");
 }
 
 TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
