@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "finish/piece_writer.h"
 #include "line_reader/geometry.h"
 
 namespace brevanto {
@@ -34,9 +35,16 @@ void store_le(char* at, Unsigned v) {
 // hands on a shorter first piece.
 class ByteWriter {
  public:
+  // Pieces of 256 KiB cost the system noticeably less per byte than 64 KiB
+  // ones; two buffers of this size still sit in the cache.
+  static constexpr size_t kChunk = 256 * 1024;
+
   explicit ByteWriter(OutputFile& out) : out_(out), buffer_(new char[kChunk]) {}
-  ByteWriter(OutputFile& out, uint64_t offset) : ByteWriter(out) {
-    offset_ = offset;
+  // A part of a file that starts at `offset`, its pieces written by `pipe`
+  // when given.
+  ByteWriter(OutputFile& out, uint64_t offset, PieceWriter* pipe)
+      : out_(out), offset_(offset), pipe_(pipe) {
+    if (!pipe_) buffer_.reset(new char[kChunk]);
     limit_ = kChunk - offset % kChunk;
   }
   ByteWriter(const ByteWriter&) = delete;
@@ -50,6 +58,7 @@ class ByteWriter {
   void bytes(std::string_view s) {
     while (!s.empty()) {
       if (size_ == limit_) flush();
+      ensure_buffer();
       const size_t n = std::min(s.size(), limit_ - size_);
       std::copy_n(s.data(), n, buffer_.get() + size_);
       size_ += n;
@@ -60,6 +69,7 @@ class ByteWriter {
   // first when they would not fit.
   char* claim(size_t n) {
     if (limit_ - size_ < n) flush();
+    ensure_buffer();
     char* at = buffer_.get() + size_;
     size_ += n;
     return at;
@@ -69,6 +79,7 @@ class ByteWriter {
   // takes them in.
   int64_t room(size_t size) {
     if (limit_ - size_ < size) flush();
+    ensure_buffer();
     return static_cast<int64_t>((limit_ - size_) / size);
   }
   char* cursor() { return buffer_.get() + size_; }
@@ -76,7 +87,10 @@ class ByteWriter {
   // Must be called once the last field is in.
   void flush() {
     const std::string_view piece(buffer_.get(), size_);
-    if (size_ != 0 && offset_) {
+    if (size_ != 0 && pipe_) {
+      pipe_->put(offset_, std::move(buffer_), size_);
+      *offset_ += size_;
+    } else if (size_ != 0 && offset_) {
       out_.write_at(*offset_, piece);
       *offset_ += size_;
     } else if (size_ != 0) {
@@ -87,14 +101,17 @@ class ByteWriter {
   }
 
  private:
-  // Pieces of 256 KiB cost the system noticeably less per byte than 64 KiB
-  // ones; two buffers of this size still sit in the cache.
-  static constexpr size_t kChunk = 256 * 1024;
+  // A piece handed to the other thread takes its buffer with it.
+  void ensure_buffer() {
+    if (!buffer_) buffer_ = pipe_->buffer();
+  }
+
   OutputFile& out_;
   std::unique_ptr<char[]> buffer_;
   size_t size_ = 0;
   size_t limit_ = kChunk;           // bytes the piece being collected may hold
   std::optional<uint64_t> offset_;  // where the next piece goes, for a part of a file
+  PieceWriter* pipe_ = nullptr;     // writes the pieces on another thread, when given
 };
 
 class StringOutput : public OutputFile {
@@ -152,6 +169,9 @@ void put_slot(ByteWriter& w, const ScenarioSlot& s) {
 }
 
 // Tags of the grid's variant elements.
+// Geometry files with halves above this many bytes are written on a second thread.
+constexpr uint64_t kThreadedFrom = 4 * ByteWriter::kChunk;
+
 constexpr uint16_t kEmpty = 0;
 constexpr uint16_t kInteger = 2;
 constexpr uint16_t kReal = 5;
@@ -243,8 +263,13 @@ void encode_geometry_file(const Build& b, OutputFile& out) {
   const GeometryGrid& g = b.grid;
   if (!g.exists) return;
   const int64_t reals = g.runs.empty() ? 0 : g.runs.back().end - 2;  // metres the walk gives
-  ByteWriter xs(out, 0);
-  ByteWriter ys(out, coordinate_size(g, reals));
+  const uint64_t half = coordinate_size(g, reals);
+  // A second thread pays for itself only where writing takes a while.
+  std::optional<PieceWriter> pipe;
+  if (half > kThreadedFrom) pipe.emplace(out, ByteWriter::kChunk);
+  PieceWriter* writer = pipe ? &*pipe : nullptr;
+  ByteWriter xs(out, 0, writer);
+  ByteWriter ys(out, half, writer);
   // Metre 1 lies at x = 0 and y = 1.
   put_origin(xs, g, 0);
   put_origin(ys, g, 1);
@@ -255,6 +280,7 @@ void encode_geometry_file(const Build& b, OutputFile& out) {
   }
   xs.flush();
   ys.flush();
+  if (pipe) pipe->finish();
 }
 
 std::string track_file_bytes(const Build& b) {

@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstring>
 
+#include "finish/decoders.h"
 #include "line_reader/geometry.h"
+#include "platform/memory_file_system.h"
 
 namespace brevanto {
 namespace {
@@ -172,6 +174,33 @@ TEST(GeometryFile, WrittenInLargePieces) {
   encode_geometry_file(b, out);
   EXPECT_EQ(out.total, 339964u);
   EXPECT_LE(out.calls, 6u);
+}
+
+// A long line's geometry is written on a second thread while the plan is
+// computed: every element must still land in its place, and a failed write
+// must come back as the writer's error.
+TEST(GeometryFile, ALongLineWrittenOnASecondThread) {
+  Build b = sized(300000);
+  set_origin(b.grid);
+  straight_run(b.grid, 1000, kNoCounterLimit);
+  turned_run(b.grid, 150000, -0.0002, kNoCounterLimit);
+  straight_run(b.grid, b.grid.last_metre - 2, kNoCounterLimit);
+  MemoryFileSystem fs;
+  fs.write("/g", [&](OutputFile& out) { encode_geometry_file(b, out); });
+  const std::optional<GeometryFile> file = decode_geometry_file(fs.files().at("/g"));
+  ASSERT_TRUE(file);
+  const GridColumns c = grid_columns(b.grid);
+  ASSERT_EQ(file->x.size(), c.x.size());
+  for (size_t m = 2; m + 2 < c.x.size(); ++m) {
+    ASSERT_EQ(file->x[m].kind, GeometryElement::kReal) << m;
+    ASSERT_EQ(std::bit_cast<uint64_t>(file->x[m].value), std::bit_cast<uint64_t>(c.x[m])) << m;
+    ASSERT_EQ(std::bit_cast<uint64_t>(file->y[m].value), std::bit_cast<uint64_t>(c.y[m])) << m;
+  }
+  EXPECT_EQ(file->y.back().kind, GeometryElement::kEmpty);
+
+  fs.set_space(1 << 20);  // the disk fills up a third of the way through
+  EXPECT_THROW(fs.write("/h", [&](OutputFile& out) { encode_geometry_file(b, out); }), FileError);
+  EXPECT_EQ(fs.files().count("/h"), 0u);
 }
 
 }  // namespace
