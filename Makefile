@@ -2,13 +2,17 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test release debug clean format fuzz
+.PHONY: run test release debug clean format fuzz deps
 
-release:
+# Installs what a fresh machine lacks; every build target runs it first.
+deps:
+	scripts/install-deps
+
+release: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/release -j $(JOBS)
 
-debug:
+debug: deps
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DBREVANTO_SANITIZE=ON
 	cmake --build build/debug -j $(JOBS)
 
@@ -30,7 +34,7 @@ clean:
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, from
 # the corpus of earlier runs, the seeds and the inputs of past findings.
 FUZZERS = line service both
-fuzz:
+fuzz: deps
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBREVANTO_FUZZ=ON -DBREVANTO_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)
