@@ -1,5 +1,6 @@
-// The installer: installs the embedded scenario into the folder that holds it.
-// Takes no command line and reads no configuration.
+// The installer: installs the scenario it carries (appended to its own
+// executable, or else embedded) into the folder that holds it. Takes no
+// command line and reads no configuration.
 #include <iostream>
 
 #include "platform/console.h"
@@ -8,13 +9,14 @@
 
 int main() {
   brevanto::Console console{std::cout, std::cerr};
-  std::string folder;
+  std::string executable, folder;
   try {
+    executable = brevanto::executable_path();
     folder = brevanto::executable_folder();
   } catch (const brevanto::FileError& e) {
     std::cerr << e.what() << '\n';
     return brevanto::kExitFileError;
   }
   auto fs = brevanto::make_real_file_system();
-  return brevanto::run_installer(*fs, console, folder);
+  return brevanto::start_installer(*fs, console, executable, folder);
 }

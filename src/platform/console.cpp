@@ -18,11 +18,15 @@ void errore(Console& console, const std::string& a) {
   throw ProgramEnd{text, 1};
 }
 
-std::string executable_folder() {
+std::string executable_path() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) throw FileError("locate", "/proc/self/exe", "cannot find the running executable");
-  std::string path(buffer, static_cast<size_t>(n));
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::string executable_folder() {
+  const std::string path = executable_path();
   const size_t slash = path.rfind('/');
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }

@@ -24,8 +24,9 @@ struct ProgramEnd {
 // status 1; it never returns.
 [[noreturn]] void errore(Console& console, const std::string& a);
 
-// The folder that holds the running executable, found through the operating
-// system rather than the working directory.
+// The running executable's file and the folder that holds it, found through
+// the operating system rather than the working directory.
+std::string executable_path();
 std::string executable_folder();
 
 }  // namespace brevanto

@@ -8,6 +8,12 @@ FileError::FileError(std::string operation, std::string path, std::string reason
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 
+std::string FileSystem::read_part(const std::string& path, uint64_t offset, uint64_t length) {
+  const std::string content = read(path);
+  if (offset >= content.size()) return {};
+  return content.substr(offset, length);
+}
+
 void write_bytes(FileSystem& fs, const std::string& path, std::string_view bytes) {
   fs.write(path, [bytes](OutputFile& out) { out.write(bytes); });
 }

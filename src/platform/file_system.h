@@ -50,10 +50,18 @@ class FileSystem {
   virtual void write(const std::string& path, const std::function<void(OutputFile&)>& fill) = 0;
   // Deletes a file.
   virtual void remove(const std::string& path) = 0;
+  // The size of a file in bytes, and `length` bytes of it from `offset`
+  // (fewer only past its end): for reading a large file in a few places.
+  virtual uint64_t size(const std::string& path) { return read(path).size(); }
+  virtual std::string read_part(const std::string& path, uint64_t offset, uint64_t length);
 };
 
 // Writes a whole byte string as a file.
 void write_bytes(FileSystem& fs, const std::string& path, std::string_view bytes);
+
+// Gives a file just written the permission to run as a program, where the
+// file system keeps one (Linux: an execute bit wherever a read bit is set).
+void mark_executable(const std::string& path);
 
 // The operating system's file system.
 std::unique_ptr<FileSystem> make_real_file_system();

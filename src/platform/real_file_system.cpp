@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -99,6 +100,37 @@ class RealFileSystem : public FileSystem {
     return content;
   }
 
+  uint64_t size(const std::string& path) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) throw FileError("open", path, reason(errno));
+    return static_cast<uint64_t>(st.st_size);
+  }
+
+  std::string read_part(const std::string& path, uint64_t offset, uint64_t length) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileError("open", path, reason(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || offset >= static_cast<uint64_t>(st.st_size)) {
+      ::close(fd);
+      return {};
+    }
+    std::string content(std::min<uint64_t>(length, st.st_size - offset), '\0');
+    size_t done = 0;
+    while (done < content.size()) {
+      const ssize_t n = ::pread(fd, content.data() + done, content.size() - done,
+                                static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int error = n < 0 ? errno : EIO;
+        ::close(fd);
+        throw FileError("read", path, reason(error));
+      }
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return content;
+  }
+
   void write(const std::string& path, const std::function<void(OutputFile&)>& fill) override {
     refuse_read_only(path);
     const std::string temp = temporary_name(path);
@@ -143,6 +175,15 @@ class RealFileSystem : public FileSystem {
 };
 
 }  // namespace
+
+void mark_executable(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) throw FileError("open", path, reason(errno));
+  const mode_t readable = st.st_mode & 0444;
+  if (::chmod(path.c_str(), (st.st_mode & 07777) | readable >> 2) != 0) {
+    throw FileError("mark executable", path, reason(errno));
+  }
+}
 
 std::unique_ptr<FileSystem> make_real_file_system() {
   return std::make_unique<RealFileSystem>();

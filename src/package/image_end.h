@@ -1,0 +1,23 @@
+#pragma once
+// Where an executable's own image ends: everything its ELF or PE headers
+// account for (headers, segments, sections, symbols, signature). Bytes past
+// that end were appended to the file.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace brevanto {
+
+// Reads `length` bytes at `offset` of the file; fewer only past its end.
+using ReadAt = std::function<std::string(uint64_t offset, uint64_t length)>;
+
+struct ImageEnd {
+  uint64_t end = 0;   // may lie past the file's size: the file was cut
+  std::string fault;  // not empty: the headers are not those of an executable
+};
+
+// The end of the ELF (32 or 64 bits, little-endian) or PE (PE32 or PE32+)
+// image held by a file of `file_size` bytes.
+ImageEnd executable_image_end(uint64_t file_size, const ReadAt& read);
+
+}  // namespace brevanto

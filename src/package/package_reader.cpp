@@ -1,0 +1,70 @@
+#include "package/package_reader.h"
+
+#include <optional>
+
+#include "package/identity_rules.h"
+#include "sources/text_writer.h"
+
+namespace brevanto {
+namespace {
+
+PackageReading damaged(std::string why) {
+  PackageReading reading;
+  reading.kind = PackageReading::Kind::kDamaged;
+  reading.damage = std::move(why);
+  return reading;
+}
+
+// What is wrong with the lengths, against the bytes appended to the image.
+std::optional<std::string> lengths_fault(const Trailer& trailer, uint64_t appended) {
+  uint64_t total = 0;
+  for (uint32_t length : trailer.text_lengths) {
+    if (length > kMaxPackageText) return "a text in it is larger than an installer reads";
+    total += length;
+  }
+  if (total + kTrailerSize > appended) return "it claims more bytes than the file holds";
+  if (total + kTrailerSize < appended) return "it holds bytes that its end does not account for";
+  return std::nullopt;
+}
+
+// What keeps the texts from being installed as they stand.
+std::optional<std::string> texts_fault(const ScenarioTexts& texts) {
+  if (std::optional<TextFault> fault = first_text_fault(texts)) {
+    std::string where = "its " + std::string(fault->file_name);
+    if (fault->line != 0) where += ", line " + std::to_string(fault->line);
+    return where + ": " + fault->what;
+  }
+  return identity_rule_broken(identity_of(texts));
+}
+
+}  // namespace
+
+PackageReading read_package(uint64_t file_size, const ReadAt& read) {
+  const ImageEnd image = executable_image_end(file_size, read);
+  if (!image.fault.empty()) return damaged(image.fault);
+  if (image.end == file_size) return PackageReading{};
+  if (image.end > file_size) return damaged("the file is shorter than its own program: it was cut");
+  const uint64_t appended = file_size - image.end;
+  PackageReading reading;
+  Trailer& trailer = reading.trailer;
+  if (appended < kTrailerSize ||
+      !decode_trailer(read(file_size - kTrailerSize, kTrailerSize), trailer)) {
+    return damaged("its end is missing: the file was cut or changed");
+  }
+  if (trailer.version != kPackageVersion) {
+    return damaged("its format version " + std::to_string(trailer.version) +
+                   " is unknown to this installer");
+  }
+  if (auto fault = lengths_fault(trailer, appended)) return damaged(*fault);
+  reading.payload = read(image.end, appended - kTrailerSize);
+  if (reading.payload.size() != appended - kTrailerSize ||
+      package_checksum(reading.payload, trailer) != trailer.checksum) {
+    return damaged("its checksum does not match its content");
+  }
+  if (reading.payload.empty()) return damaged("it carries no scenario");
+  if (auto fault = texts_fault(reading.texts())) return damaged(*fault);
+  reading.kind = PackageReading::Kind::kScenario;
+  return reading;
+}
+
+}  // namespace brevanto

@@ -1,0 +1,29 @@
+#pragma once
+// The installer's reading of its own executable: the stock installer, a
+// sound package with a scenario to install, or a damaged package.
+#include <cstdint>
+#include <string>
+
+#include "model/scenario_texts.h"
+#include "package/image_end.h"
+#include "package/payload.h"
+
+namespace brevanto {
+
+struct PackageReading {
+  enum class Kind { kStock, kScenario, kDamaged };
+  Kind kind = Kind::kStock;
+  std::string payload;  // kScenario: the six texts' bytes
+  Trailer trailer;      // kScenario: their lengths
+  std::string damage;   // kDamaged: what is wrong, in words for a player
+
+  ScenarioTexts texts() const { return texts_of_payload(payload, trailer); }
+};
+
+// Reads the executable of `file_size` bytes: the image, then anything past
+// it, which must be a payload and a sound trailer (payload.h) whose texts can
+// be installed as they stand and whose identity keeps the rules of a file
+// name. Reads only the headers, the trailer and the payload.
+PackageReading read_package(uint64_t file_size, const ReadAt& read);
+
+}  // namespace brevanto
