@@ -8,8 +8,7 @@
 namespace brevanto {
 namespace {
 
-PackageReading damaged(std::string why) {
-  PackageReading reading;
+PackageReading damaged(PackageReading reading, std::string why) {
   reading.kind = PackageReading::Kind::kDamaged;
   reading.damage = std::move(why);
   return reading;
@@ -41,28 +40,31 @@ std::optional<std::string> texts_fault(const ScenarioTexts& texts) {
 
 PackageReading read_package(uint64_t file_size, const ReadAt& read) {
   const ImageEnd image = executable_image_end(file_size, read);
-  if (!image.fault.empty()) return damaged(image.fault);
-  if (image.end == file_size) return PackageReading{};
-  if (image.end > file_size) return damaged("the file is shorter than its own program: it was cut");
-  const uint64_t appended = file_size - image.end;
+  if (!image.fault.empty()) return damaged({}, image.fault);
+  if (image.end > file_size)
+    return damaged({}, "the file is shorter than its own program: it was cut");
   PackageReading reading;
+  reading.image_end = image.end;
+  if (image.end == file_size) return reading;
+  const uint64_t appended = file_size - image.end;
   Trailer& trailer = reading.trailer;
   if (appended < kTrailerSize ||
       !decode_trailer(read(file_size - kTrailerSize, kTrailerSize), trailer)) {
-    return damaged("its end is missing: the file was cut or changed");
+    return damaged(std::move(reading), "its end is missing: the file was cut or changed");
   }
   if (trailer.version != kPackageVersion) {
-    return damaged("its format version " + std::to_string(trailer.version) +
-                   " is unknown to this installer");
+    std::string why =
+        "its format version " + std::to_string(trailer.version) + " is unknown to this installer";
+    return damaged(std::move(reading), std::move(why));
   }
-  if (auto fault = lengths_fault(trailer, appended)) return damaged(*fault);
+  if (auto fault = lengths_fault(trailer, appended)) return damaged(std::move(reading), *fault);
   reading.payload = read(image.end, appended - kTrailerSize);
   if (reading.payload.size() != appended - kTrailerSize ||
       package_checksum(reading.payload, trailer) != trailer.checksum) {
-    return damaged("its checksum does not match its content");
+    return damaged(std::move(reading), "its checksum does not match its content");
   }
-  if (reading.payload.empty()) return damaged("it carries no scenario");
-  if (auto fault = texts_fault(reading.texts())) return damaged(*fault);
+  if (reading.payload.empty()) return damaged(std::move(reading), "it carries no scenario");
+  if (auto fault = texts_fault(reading.texts())) return damaged(std::move(reading), *fault);
   reading.kind = PackageReading::Kind::kScenario;
   return reading;
 }

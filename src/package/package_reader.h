@@ -13,6 +13,7 @@ namespace brevanto {
 struct PackageReading {
   enum class Kind { kStock, kScenario, kDamaged };
   Kind kind = Kind::kStock;
+  uint64_t image_end = 0;  // where the executable's own image ends
   std::string payload;  // kScenario: the six texts' bytes
   Trailer trailer;      // kScenario: their lengths
   std::string damage;   // kDamaged: what is wrong, in words for a player

@@ -51,6 +51,14 @@ constexpr const char* kHelp =
     "      (turned so that it runs from left to right) with tunnels, stations,\n"
     "      signals, boards, slowdown boards and code points, and below it the speed\n"
     "      limit, gradient and adhesion along the line.\n"
+    "  package SCENARIO_DIR -o FILE [--installer STOCK] [--werror]\n"
+    "      Make FILE, a ready installer of the scenario in SCENARIO_DIR (identity.txt,\n"
+    "      linea.txt, treno.txt, note.txt, rallentamenti.txt, scheda.txt; UTF-8, LF or\n"
+    "      CR LF line ends): a copy of the stock installer STOCK (default: the brevanto\n"
+    "      beside scenario-tool; a Windows brevanto.exe makes a Windows package) with\n"
+    "      the scenario appended. The scenario is first checked as check does; a\n"
+    "      rejection (or with --werror a warning) refuses to package. A package given\n"
+    "      as STOCK has its scenario replaced. Prints 'ok'.\n"
     "  help, --help\n"
     "      Show this text.\n"
     "\n"
@@ -61,6 +69,9 @@ constexpr const char* kHelp =
     "  1   an integrity check failed (' Errore n. 1250' or 1251); nothing compiled was written\n"
     "  2   the build rejected the scenario data (build still writes the compiled\n"
     "      files), or --werror and a warning\n"
+    "      (package: also an integrity check failed, a text cannot be written in\n"
+    "      Windows-1252, the identity breaks a rule of file names, or STOCK is no\n"
+    "      installer)\n"
     "      (dump, plan: a file is not a compiled file of the kind its name says)\n"
     "  3   the file system refused an operation; the message names it, the path and the reason\n"
     "  64  the command line is wrong\n";
@@ -85,6 +96,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "dump") return dump_command(args, out, err);
     if (command == "plan") return plan_command(args, out, err);
     if (command == "generate") return generate_command(args, out, err);
+    if (command == "package") return package_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";
