@@ -1,0 +1,111 @@
+// Where an executable's own image ends, from its ELF or PE headers.
+#include "package/image_end.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "package/images.h"
+
+namespace brevanto {
+namespace {
+
+using test::Extent;
+
+ImageEnd end_of(const std::string& bytes) {
+  return executable_image_end(bytes.size(), [&](uint64_t offset, uint64_t length) {
+    return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
+  });
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ImageEndTest, EndsWhereTheFurthestHeaderTableSegmentOrSectionEnds) {
+  const struct Case {
+    const char* what;
+    std::string image;
+    uint64_t end;
+  } cases[] = {
+      {"section headers last, as a linker writes them",
+       test::elf64(2000, {{1, 0, 1000}}, 1000, {{1, 200, 700}, {1, 900, 100}}), 1000 + 2 * 64},
+      {"a segment past the section headers", test::elf64(3000, {{1, 0, 2500}}, 1000, {{1, 64, 10}}),
+       2500},
+      {"a section's data past the table", test::elf64(3000, {}, 1000, {{1, 1064, 900}}), 1964},
+      {"a section that takes no room (.bss) adds nothing",
+       test::elf64(2000, {}, 1000, {{8, 1064, 5000}}), 1064},
+      {"no section headers (a stripped table)", test::elf64(600, {{1, 0, 600}}, 0, {}), 600},
+      {"PE: headers and sections", test::pe32plus(3000, {{{1, 0x400, 0x200}, {1, 0x600, 0x400}}}),
+       0xA00},
+      {"PE: a section without raw data adds nothing",
+       test::pe32plus(3000, {{{1, 0x400, 0x200}, {1, 0x5000, 0}}}), 0x600},
+      {"PE: the symbol table and its string table (unstripped mingw)",
+       test::pe32plus(5000, {{{1, 0x400, 0x200}}, 0x600, 10, 100}), 0x600 + 180 + 100},
+      {"PE: a signature after everything",
+       test::pe32plus(5000, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x800, 0x100}), 0x900},
+  };
+  for (const Case& c : cases) {
+    const ImageEnd image = end_of(c.image);
+    EXPECT_EQ(image.fault, "") << c.what;
+    EXPECT_EQ(image.end, c.end) << c.what;
+  }
+}
+
+// A file cut short still reports the end its headers promise, past the
+// file's end, so that a cut package is never taken for a stock installer.
+TEST(ImageEndTest, ACutImageEndsPastTheFile) {
+  const std::string elf = test::elf64(2000, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
+  const std::string pe = test::pe32plus(5000, {{{1, 0x400, 0x200}}, 0x600, 10, 100});
+  for (const std::string& image : {elf, pe}) {
+    const uint64_t whole = end_of(image).end;
+    for (uint64_t cut : {uint64_t{10}, whole / 2, whole - 1}) {
+      const ImageEnd image_cut = end_of(image.substr(0, cut));
+      EXPECT_EQ(image_cut.fault, "") << cut;
+      EXPECT_GT(image_cut.end, cut) << cut;
+    }
+  }
+}
+
+TEST(ImageEndTest, HeadersOfNoExecutableAreAFault) {
+  std::string big_endian = test::elf64(2000, {}, 1000, {{1, 64, 10}});
+  big_endian[5] = 2;
+  std::string not_pe = test::pe32plus(2000, {});
+  not_pe[0x41] = 'X';
+  std::string small_entries = test::elf64(2000, {}, 1000, {{1, 64, 10}});
+  test::put(small_entries, 58, 8, 2);
+  std::string huge_table = test::elf64(2000, {}, 1000, {{1, 64, 10}});
+  test::put(huge_table, 60, 0xFFFF, 2);
+  test::put(huge_table, 58, 0xFFFF, 2);
+  const struct Case {
+    const char* what;
+    std::string image;
+    const char* fault;
+  } cases[] = {
+      {"text", "#!/bin/sh\necho\n", "it is neither an ELF nor a PE executable"},
+      {"empty", "", "it is neither an ELF nor a PE executable"},
+      {"big-endian ELF", big_endian, "it is not a little-endian ELF executable"},
+      {"MZ without PE", not_pe, "it is not a PE executable"},
+      {"section entries of 8 bytes", small_entries, "its header tables have entries too small"},
+      {"a table of 4 GiB", huge_table, "its header tables are too large"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(end_of(c.image).fault, c.fault) << c.what;
+}
+
+// Real executables end where their files end: the installer built here, and
+// a small Windows program from the cross compiler.
+TEST(ImageEndTest, RealExecutablesEndAtTheirLastByte) {
+  for (const std::string& path : {std::string(BREVANTO_BIN_DIR) + "/brevanto",
+                                 std::string(BREVANTO_FIXTURES) + "/executables/tiny_stripped.exe"}) {
+    const std::string bytes = slurp(path);
+    ASSERT_FALSE(bytes.empty()) << path;
+    const ImageEnd image = end_of(bytes);
+    EXPECT_EQ(image.fault, "") << path;
+    EXPECT_EQ(image.end, bytes.size()) << path;
+  }
+}
+
+}  // namespace
+}  // namespace brevanto

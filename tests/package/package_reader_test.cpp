@@ -1,0 +1,118 @@
+// A package's payload and trailer, written and read back; every kind of
+// damage refused with its reason.
+#include "package/package_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "package/images.h"
+
+namespace brevanto {
+namespace {
+
+const std::string kImage = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
+constexpr ScenarioTexts kTexts{"Prova\nP1\n", "linea\n",      "treno\n",
+                               "note \xC3\xA0\n",   "rallentamenti\n", "scheda\n"};
+
+PackageReading read_bytes(const std::string& bytes) {
+  return read_package(bytes.size(), [&](uint64_t offset, uint64_t length) {
+    return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
+  });
+}
+
+// Rewrites the trailer's fields of a package and gives it a sound checksum.
+std::string with_trailer(const std::string& package, const std::function<void(Trailer&)>& change) {
+  const size_t at = package.size() - kTrailerSize;
+  Trailer trailer;
+  EXPECT_TRUE(decode_trailer(std::string_view(package).substr(at), trailer));
+  change(trailer);
+  std::string changed = package;
+  test::put(changed, at, trailer.version, 4);
+  for (size_t i = 0; i < 6; ++i) test::put(changed, at + 4 + 4 * i, trailer.text_lengths[i], 4);
+  const size_t payload = at - kImage.size();
+  test::put(changed, at + 28,
+            package_checksum(std::string_view(changed).substr(kImage.size(), payload), trailer), 4);
+  return changed;
+}
+
+std::string package_of(const ScenarioTexts& texts) {
+  return kImage + encode_package_tail(texts);
+}
+
+TEST(PackageReaderTest, ReadsBackTheTextsItCarries) {
+  const std::string package = package_of(kTexts);
+  const PackageReading reading = read_bytes(package);
+  ASSERT_EQ(reading.kind, PackageReading::Kind::kScenario) << reading.damage;
+  EXPECT_EQ(reading.image_end, kImage.size());
+  for (const ScenarioTextKind& kind : kScenarioTextKinds) {
+    EXPECT_EQ(reading.texts().*kind.text, kTexts.*kind.text) << kind.file_name;
+  }
+  EXPECT_EQ(read_bytes(kImage).kind, PackageReading::Kind::kStock);
+}
+
+// The trailer's bytes, field by field: what every installer of this format
+// reads, so they may never move.
+TEST(PackageReaderTest, TrailerLayout) {
+  const std::string tail = encode_package_tail(kTexts);
+  ASSERT_EQ(tail.size(), 9 + 6 + 6 + 8 + 14 + 7 + 40u);
+  const std::string trailer = tail.substr(tail.size() - 40);
+  EXPECT_EQ(trailer.substr(0, 4), std::string("\x01\0\0\0", 4));
+  EXPECT_EQ(trailer.substr(4, 24), std::string("\x09\0\0\0\x06\0\0\0\x06\0\0\0\x08\0\0\0"
+                                               "\x0E\0\0\0\x07\0\0\0",
+                                               24));
+  EXPECT_EQ(trailer.substr(32), "BRVNTPKG");
+  EXPECT_EQ(tail.substr(0, 9), "Prova\nP1\n");
+}
+
+TEST(PackageReaderTest, RefusesEveryKindOfDamage) {
+  const std::string sound = package_of(kTexts);
+  std::string flipped = sound;
+  flipped[kImage.size() + 3] ^= 0x20;
+  ScenarioTexts escaping = kTexts, clashing = kTexts, not_1252 = kTexts, no_code = kTexts;
+  escaping.identity = "../x\nP1\n";
+  clashing.identity = "Prova\nLinea\n";
+  not_1252.note = "ok\n\xE2\x82\xAC \xE2\x88\x9E\n";  // the euro sign is in Windows-1252, infinity not
+  no_code.identity = "Prova\n";
+  const struct Case {
+    const char* what;
+    std::string package;
+    const char* damage;
+  } cases[] = {
+      {"a flipped payload byte", flipped, "its checksum does not match its content"},
+      {"the last byte cut", sound.substr(0, sound.size() - 1),
+       "its end is missing: the file was cut or changed"},
+      {"cut within the payload", sound.substr(0, kImage.size() + 20),
+       "its end is missing: the file was cut or changed"},
+      {"cut within the image", sound.substr(0, kImage.size() - 100),
+       "the file is shorter than its own program: it was cut"},
+      {"bytes appended to the stock installer", kImage + "downloaded twice",
+       "its end is missing: the file was cut or changed"},
+      {"a trailer claiming more than the file holds",
+       with_trailer(sound, [](Trailer& t) { t.text_lengths[2] += 1000; }),
+       "it claims more bytes than the file holds"},
+      {"bytes between image and payload", kImage + "xx" + encode_package_tail(kTexts),
+       "it holds bytes that its end does not account for"},
+      {"a text beyond the limit", with_trailer(sound, [](Trailer& t) { t.text_lengths[1] = ~0u; }),
+       "a text in it is larger than an installer reads"},
+      {"an unknown version", with_trailer(sound, [](Trailer& t) { t.version = 2; }),
+       "its format version 2 is unknown to this installer"},
+      {"an empty payload", package_of(ScenarioTexts{}), "it carries no scenario"},
+      {"a name that leaves the folder", package_of(escaping),
+       "the scenario name '../x' holds '/', which a file name may not hold"},
+      {"a code that gives two files one name", package_of(clashing),
+       "the scenario code 'Linea' gives two files the same name"},
+      {"an identity without a code", package_of(no_code),
+       "its identity.txt: the identity needs a name and a code"},
+      {"a text that Windows-1252 cannot write", package_of(not_1252),
+       "its note.txt, line 2: not Windows-1252 text"},
+  };
+  for (const Case& c : cases) {
+    const PackageReading reading = read_bytes(c.package);
+    EXPECT_EQ(reading.kind, PackageReading::Kind::kDamaged) << c.what;
+    EXPECT_EQ(reading.damage, c.damage) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace brevanto
