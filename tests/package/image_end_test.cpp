@@ -97,8 +97,9 @@ TEST(ImageEndTest, HeadersOfNoExecutableAreAFault) {
 // Real executables end where their files end: the installer built here, and
 // a small Windows program from the cross compiler.
 TEST(ImageEndTest, RealExecutablesEndAtTheirLastByte) {
-  for (const std::string& path : {std::string(BREVANTO_BIN_DIR) + "/brevanto",
-                                 std::string(BREVANTO_FIXTURES) + "/executables/tiny_stripped.exe"}) {
+  for (const std::string& path :
+       {std::string(BREVANTO_BIN_DIR) + "/brevanto",
+        std::string(BREVANTO_FIXTURES) + "/executables/tiny_stripped.exe"}) {
     const std::string bytes = slurp(path);
     ASSERT_FALSE(bytes.empty()) << path;
     const ImageEnd image = end_of(bytes);

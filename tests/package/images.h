@@ -23,7 +23,9 @@ struct Extent {
 inline std::string elf64(uint64_t size, const std::vector<Extent>& segments, uint64_t shoff,
                          const std::vector<Extent>& sections) {
   std::string bytes(size, '\0');
-  bytes.replace(0, 4, "\x7F" "ELF");
+  bytes.replace(0, 4,
+                "\x7F"
+                "ELF");
   put(bytes, 4, 2, 1);  // 64 bits
   put(bytes, 5, 1, 1);  // little-endian
   put(bytes, 32, segments.empty() ? 0 : 64, 8);

@@ -12,8 +12,8 @@ namespace brevanto {
 namespace {
 
 const std::string kImage = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
-constexpr ScenarioTexts kTexts{"Prova\nP1\n", "linea\n",      "treno\n",
-                               "note \xC3\xA0\n",   "rallentamenti\n", "scheda\n"};
+constexpr ScenarioTexts kTexts{"Prova\nP1\n",     "linea\n",         "treno\n",
+                               "note \xC3\xA0\n", "rallentamenti\n", "scheda\n"};
 
 PackageReading read_bytes(const std::string& bytes) {
   return read_package(bytes.size(), [&](uint64_t offset, uint64_t length) {
@@ -72,7 +72,8 @@ TEST(PackageReaderTest, RefusesEveryKindOfDamage) {
   ScenarioTexts escaping = kTexts, clashing = kTexts, not_1252 = kTexts, no_code = kTexts;
   escaping.identity = "../x\nP1\n";
   clashing.identity = "Prova\nLinea\n";
-  not_1252.note = "ok\n\xE2\x82\xAC \xE2\x88\x9E\n";  // the euro sign is in Windows-1252, infinity not
+  not_1252.note =
+      "ok\n\xE2\x82\xAC \xE2\x88\x9E\n";  // the euro sign is in Windows-1252, infinity not
   no_code.identity = "Prova\n";
   const struct Case {
     const char* what;

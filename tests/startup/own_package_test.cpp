@@ -1,6 +1,7 @@
 // An installer built from a scenario folder of its own installs that scenario:
 // its documents byte for byte, and the same compiled files that
-// scenario-tool makes of the same sources.
+// scenario-tool makes of the same sources. A package made by scenario-tool
+// from the same folder installs the same files; a damaged one nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "finish/decoders.h"
+#include "package/images.h"
+#include "package/payload.h"
 #include "platform/cp1252.h"
 
 namespace brevanto {
@@ -43,6 +47,51 @@ int run(const std::string& command) {
   const int raw = std::system(command.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
+
+std::string quoted(const fsys::path& path) {
+  return "'" + path.string() + "'";
+}
+
+// The files of a folder but the one named `except`, by name.
+std::map<std::string, std::string> files_of(const fsys::path& folder, const std::string& except) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fsys::directory_iterator(folder)) {
+    if (entry.path().filename() != except) files[entry.path().filename()] = slurp(entry.path());
+  }
+  return files;
+}
+
+struct Outcome {
+  int status = 0;
+  std::string out, err;
+};
+
+// Runs a command line with its output caught in files of `root`.
+Outcome run_caught(const std::string& command, const fsys::path& root) {
+  Outcome outcome;
+  outcome.status = run(command + " >" + quoted(root / "out") + " 2>" + quoted(root / "err"));
+  outcome.out = slurp(root / "out");
+  outcome.err = slurp(root / "err");
+  return outcome;
+}
+
+Outcome package(const fsys::path& scenario, const fsys::path& output, const fsys::path& root,
+                const std::string& options = "") {
+  return run_caught(quoted(fsys::path(BREVANTO_BIN_DIR) / "scenario-tool") + " package " +
+                        quoted(scenario) + " -o " + quoted(output) + options,
+                    root);
+}
+
+// A scratch folder under /tmp, removed at the end of the test.
+class ScratchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brevanto-package-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+  }
+  void TearDown() override { fsys::remove_all(root_); }
+  fsys::path root_;
+};
 
 TEST(OwnPackageTest, InstallsTheScenarioOfItsOwnFolder) {
   char pattern[] = "/tmp/brevanto-own-XXXXXX";
@@ -86,6 +135,142 @@ TEST(OwnPackageTest, InstallsTheScenarioOfItsOwnFolder) {
   EXPECT_EQ((*slots)[2].testo, "Valle");
   EXPECT_EQ((*slots)[80].testo, "(Stazione)(Collina)(a 250M  )");
   fsys::remove_all(root);
+}
+
+using PackageTest = ScratchTest;
+
+// The fixture's texts in the order of a package's payload.
+ScenarioTexts fixture_texts(std::array<std::string, 6>& storage) {
+  ScenarioTexts texts;
+  for (size_t i = 0; i < storage.size(); ++i) {
+    storage[i] = slurp(kScenario / std::string(kScenarioTextKinds[i].file_name));
+    texts.*kScenarioTextKinds[i].text = storage[i];
+  }
+  return texts;
+}
+
+TEST_F(PackageTest, InstallsWhatAnInstallerConfiguredWithTheFolderInstalls) {
+  const fsys::path packaged = root_ / "packaged", configured = root_ / "configured";
+  fsys::create_directory(packaged);
+  fsys::create_directory(configured);
+  const Outcome made = package(kScenario, packaged / "collina", root_);
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, "ok\n");
+  EXPECT_TRUE((fsys::status(packaged / "collina").permissions() & fsys::perms::owner_exec) !=
+              fsys::perms::none);
+
+  // The stock installer, the payload and the trailer, nothing else.
+  std::array<std::string, 6> storage;
+  const std::string stock = slurp(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
+  EXPECT_EQ(slurp(packaged / "collina"), stock + encode_package_tail(fixture_texts(storage)));
+
+  fsys::copy_file(fsys::path(BREVANTO_TEST_BIN_DIR) / "second_installer", configured / "collina");
+  for (const fsys::path& folder : {packaged, configured}) {
+    const Outcome installed = run_caught("cd / && " + quoted(folder / "collina"), root_);
+    EXPECT_EQ(installed.status, 0) << folder << installed.err;
+    EXPECT_EQ(installed.out, "Attendere\n");
+  }
+  const auto from_package = files_of(packaged, "collina");
+  EXPECT_EQ(from_package.size(), 6u);
+  EXPECT_EQ(from_package, files_of(configured, "collina"));
+  EXPECT_EQ(from_package.count("Collina_R2024.sim"), 1u);
+}
+
+// Rewrites the version and lengths of a package's trailer, with a sound checksum.
+std::string with_trailer(std::string package, size_t image_size, uint32_t version,
+                         uint32_t extra_linea) {
+  const size_t at = package.size() - kTrailerSize;
+  Trailer trailer;
+  EXPECT_TRUE(decode_trailer(std::string_view(package).substr(at), trailer));
+  trailer.version = version;
+  trailer.text_lengths[1] += extra_linea;
+  test::put(package, at, trailer.version, 4);
+  test::put(package, at + 8, trailer.text_lengths[1], 4);
+  const std::string_view payload = std::string_view(package).substr(image_size, at - image_size);
+  test::put(package, at + 28, package_checksum(payload, trailer), 4);
+  return package;
+}
+
+TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
+  ASSERT_EQ(package(kScenario, root_ / "sound", root_).status, 0);
+  const std::string stock = slurp(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
+  const std::string sound = slurp(root_ / "sound");
+  std::string flipped = sound;
+  flipped[stock.size() + 100] ^= 0x01;
+  std::array<std::string, 6> storage;
+  ScenarioTexts escaping = fixture_texts(storage);
+  escaping.identity = "../x\nR2024\n";
+  const struct Case {
+    const char* what;
+    std::string package;
+    const char* damage;
+  } cases[] = {
+      {"a flipped payload byte", flipped, "its checksum does not match its content"},
+      {"a cut file", sound.substr(0, sound.size() - 1000),
+       "its end is missing: the file was cut or changed"},
+      {"a trailer claiming more than the file holds", with_trailer(sound, stock.size(), 1, 1),
+       "it claims more bytes than the file holds"},
+      {"an unknown version", with_trailer(sound, stock.size(), 7, 0),
+       "its format version 7 is unknown to this installer"},
+      {"an empty payload", stock + encode_package_tail(ScenarioTexts{}), "it carries no scenario"},
+      {"a name that leaves the folder", stock + encode_package_tail(escaping),
+       "the scenario name '../x' holds '/', which a file name may not hold"},
+  };
+  for (const Case& c : cases) {
+    const fsys::path folder = root_ / "damaged";
+    fsys::create_directory(folder);
+    spit(folder / "collina", c.package);
+    fsys::permissions(folder / "collina", fsys::perms::owner_all);
+    const Outcome installed = run_caught(quoted(folder / "collina"), root_);
+    EXPECT_EQ(installed.status, 3) << c.what;
+    EXPECT_EQ(installed.out, "") << c.what;
+    EXPECT_EQ(installed.err, std::string("brevanto: this scenario package is damaged (") +
+                                 c.damage + "); nothing was installed: download it again\n")
+        << c.what;
+    EXPECT_EQ(files_of(folder, "collina").size(), 0u) << c.what;
+    std::set<std::string> beside;
+    for (const auto& entry : fsys::directory_iterator(root_))
+      beside.insert(entry.path().filename());
+    EXPECT_EQ(beside, (std::set<std::string>{"damaged", "err", "out", "sound"})) << c.what;
+    fsys::remove_all(folder);
+  }
+}
+
+// A scenario folder that the check refuses is not packaged: the diagnostic,
+// exit status 2, and no file.
+TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
+  const struct Case {
+    const char* what;
+    const char* file;
+    std::string from, to;
+    const char* options;
+    const char* diagnostic;
+  } cases[] = {
+      {"a rejection", "treno.txt", "segnale, 900,", "segnale, 90000,", "",
+       "/treno.txt:17: error: position lies beyond the end of the track (code 15, at 90000 m)\n"},
+      {"a warning under --werror", "treno.txt", "", "", " --werror",
+       "scenario-tool: 1 warning(s) treated as errors\n"},
+      {"a name that leaves the folder", "identity.txt", "Collina", "../x", "",
+       "/identity.txt: error: the scenario name '../x' holds '/', which a file name may not "
+       "hold\n"},
+      {"a text that Windows-1252 cannot write", "note.txt", "Note", "Note \xE2\x88\x9E", "",
+       "/note.txt:1: error: not Windows-1252 text\n"},
+  };
+  for (const Case& c : cases) {
+    const fsys::path scenario = root_ / "scenario";
+    fsys::copy(kScenario, scenario);
+    std::string text = slurp(scenario / c.file);
+    if (!c.from.empty()) text.replace(text.find(c.from), c.from.size(), c.to);
+    spit(scenario / c.file, text);
+    const Outcome made = package(scenario, root_ / "package", root_, c.options);
+    EXPECT_EQ(made.status, 2) << c.what;
+    EXPECT_EQ(made.out, "") << c.what;
+    const std::string last_line = made.err.substr(made.err.rfind('\n', made.err.size() - 2) + 1);
+    EXPECT_EQ(last_line, c.diagnostic[0] == '/' ? scenario.string() + c.diagnostic : c.diagnostic)
+        << c.what;
+    EXPECT_FALSE(fsys::exists(root_ / "package")) << c.what;
+    fsys::remove_all(scenario);
+  }
 }
 
 }  // namespace
