@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "fuzz/fuzz_build.h"
+#include "fuzz/fuzz_package.h"
 
 namespace brevanto {
 namespace {
@@ -20,7 +21,8 @@ TEST(FuzzInputs, SeedsAndPastFindingsKeepEveryInvariant) {
     void (*replay)(std::string_view);
   } targets[] = {{"line", fuzz::run_line_input},
                  {"service", fuzz::run_service_input},
-                 {"both", fuzz::run_both_input}};
+                 {"both", fuzz::run_both_input},
+                 {"package", fuzz::run_package_input}};
   int replayed = 0;
   for (const char* kept : {"seeds", "regressions"}) {
     for (const auto& [target, replay] : targets) {

@@ -1,0 +1,61 @@
+#pragma once
+// Runs the installer's start on an executable with arbitrary bytes appended
+// to its image, wholly in memory, and checks what must hold after any input.
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_build.h"
+#include "package/package_reader.h"
+#include "startup/startup.h"
+#include "tests/package/images.h"
+
+namespace brevanto::fuzz {
+
+// The first input byte chooses; the rest is appended to a small ELF image.
+// With the lowest bit set, a trailer at the end gets the checksum of what it
+// covers, so that inputs reach past the checksum to the lengths and texts.
+inline void run_package_input(std::string_view input) {
+  if (input.empty()) return;
+  const bool fix_checksum = (input[0] & 1) != 0;
+  std::string appended(input.substr(1));
+  static const std::string image = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
+  Trailer trailer;
+  if (fix_checksum && appended.size() >= kTrailerSize &&
+      decode_trailer(std::string_view(appended).substr(appended.size() - kTrailerSize), trailer)) {
+    const std::string_view payload =
+        std::string_view(appended).substr(0, appended.size() - kTrailerSize);
+    test::put(appended, appended.size() - 12, package_checksum(payload, trailer), 4);
+  }
+
+  MemoryFileSystem fs;
+  const std::string executable = "/s/installer";
+  fs.files()[executable] = image + appended;
+  std::ostringstream out, err;
+  Console console{out, err};
+  const int status = start_installer(fs, console, executable, "/s");
+
+  const PackageReading reading = read_package(image.size() + appended.size(),
+                                              [&](uint64_t offset, uint64_t length) {
+                                                return fs.read_part(executable, offset, length);
+                                              });
+  if (reading.kind == PackageReading::Kind::kDamaged) {
+    require(status == 3, "a damaged package ends with status 3");
+    require(fs.files().size() == 1, "a damaged package writes nothing");
+    require(err.str().find("damaged (" + reading.damage + ")") != std::string::npos,
+            "a damaged package says why");
+    return;
+  }
+  require(reading.kind == PackageReading::Kind::kScenario || appended.empty(),
+          "bytes past the image are a package, sound or damaged");
+  if (reading.kind == PackageReading::Kind::kScenario) {
+    require(encode_package_tail(reading.texts()) == appended,
+            "a sound package is exactly the payload and trailer of its texts");
+  }
+  for (const auto& [path, bytes] : fs.files()) {
+    require(path.rfind("/s/", 0) == 0 && path.find('/', 3) == std::string::npos,
+            "every file is written into the installer's folder");
+  }
+  require(status >= 0 && status <= 3, "the install ends with a documented status");
+}
+
+}  // namespace brevanto::fuzz
