@@ -34,10 +34,9 @@ inline void run_package_input(std::string_view input) {
   Console console{out, err};
   const int status = start_installer(fs, console, executable, "/s");
 
-  const PackageReading reading = read_package(image.size() + appended.size(),
-                                              [&](uint64_t offset, uint64_t length) {
-                                                return fs.read_part(executable, offset, length);
-                                              });
+  const PackageReading reading = read_package(
+      image.size() + appended.size(),
+      [&](uint64_t offset, uint64_t length) { return fs.read_part(executable, offset, length); });
   if (reading.kind == PackageReading::Kind::kDamaged) {
     require(status == 3, "a damaged package ends with status 3");
     require(fs.files().size() == 1, "a damaged package writes nothing");
