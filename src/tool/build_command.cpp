@@ -40,12 +40,20 @@ Request parse_request(const std::vector<std::string>& args) {
   return request;
 }
 
-// Runs the build and reports its warnings and rejection; returns the exit status.
+// Runs the build and reports as build_and_report does, then 'ok'.
 int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& err) {
-  Build& b = request.build;
+  const int status = build_and_report(request.build, fs, request.flag, request.werror, out, err);
+  if (status == kExitOk) out << "ok\n";
+  return status;
+}
+
+}  // namespace
+
+int build_and_report(Build& b, FileSystem& fs, int32_t flag, bool werror, std::ostream& out,
+                     std::ostream& err) {
   Console console{out, err};
   try {
-    memorizza_percorso(b, fs, console, request.flag);
+    memorizza_percorso(b, fs, console, flag);
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;
@@ -57,15 +65,12 @@ int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& e
     err << format_rejection(b.status, b.paths) << '\n';
     return kExitRejected;
   }
-  if (request.werror && !b.warnings.empty()) {
+  if (werror && !b.warnings.empty()) {
     err << "scenario-tool: " << b.warnings.size() << " warning(s) treated as errors\n";
     return kExitRejected;
   }
-  out << "ok\n";
   return kExitOk;
 }
-
-}  // namespace
 
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Request request = parse_request(args);

@@ -1,11 +1,20 @@
 #pragma once
 // The subcommands of scenario-tool. Each takes the arguments after its name
 // and returns the exit status; a bad command line throws UsageError.
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "model/build.h"
+#include "platform/file_system.h"
+
 namespace brevanto {
+
+// Runs the build of `b` on `fs` and reports its warnings and rejection on
+// `err` as build and check do; returns the exit status (without 'ok').
+int build_and_report(Build& b, FileSystem& fs, int32_t flag, bool werror, std::ostream& out,
+                     std::ostream& err);
 
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

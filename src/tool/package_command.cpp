@@ -9,7 +9,6 @@
 #include "sources/text_writer.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
-#include "tool/diagnostics.h"
 #include "tool/options.h"
 
 namespace brevanto {
@@ -100,23 +99,7 @@ bool check_scenario(const ScenarioTexts& texts, const PackageRequest& request, s
   b.paths.service_description = request.folder + "/treno.txt";
   dati_linea(memory, b.paths, texts);
   dati_treno(memory, b.paths, texts);
-  Console console{out, err};
-  int32_t flag = 1;
-  try {
-    memorizza_percorso(b, memory, console, flag);
-  } catch (const ProgramEnd&) {
-    return false;  // `errore` has shown its message
-  }
-  for (const Diagnostic& warning : b.warnings) err << format_warning(warning, b.paths) << '\n';
-  if (b.status.code != 0) {
-    err << format_rejection(b.status, b.paths) << '\n';
-    return false;
-  }
-  if (request.werror && !b.warnings.empty()) {
-    err << "scenario-tool: " << b.warnings.size() << " warning(s) treated as errors\n";
-    return false;
-  }
-  return true;
+  return build_and_report(b, memory, 1, request.werror, out, err) == kExitOk;
 }
 
 // The stock installer's own image: a package given as the installer has its

@@ -2,8 +2,11 @@
 // Small executable images built field by field, for the tests of where an
 // image ends and of the packages appended to it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "package/payload.h"
 
 namespace brevanto::test {
 
@@ -80,6 +83,21 @@ inline std::string pe32plus(uint64_t size, const PeLayout& layout) {
   }
   bytes.resize(size);
   return bytes;
+}
+
+// The package with its trailer's version and lengths changed and the checksum
+// made to fit them, so that only the change is wrong with it.
+inline std::string with_trailer(std::string package, size_t image_size,
+                                const std::function<void(Trailer&)>& change) {
+  const size_t at = package.size() - kTrailerSize;
+  Trailer trailer;
+  decode_trailer(std::string_view(package).substr(at), trailer);
+  change(trailer);
+  put(package, at, trailer.version, 4);
+  for (size_t i = 0; i < 6; ++i) put(package, at + 4 + 4 * i, trailer.text_lengths[i], 4);
+  const std::string_view payload = std::string_view(package).substr(image_size, at - image_size);
+  put(package, at + 28, package_checksum(payload, trailer), 4);
+  return package;
 }
 
 }  // namespace brevanto::test

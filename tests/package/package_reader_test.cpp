@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "package/images.h"
 
 namespace brevanto {
@@ -19,21 +17,6 @@ PackageReading read_bytes(const std::string& bytes) {
   return read_package(bytes.size(), [&](uint64_t offset, uint64_t length) {
     return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
   });
-}
-
-// Rewrites the trailer's fields of a package and gives it a sound checksum.
-std::string with_trailer(const std::string& package, const std::function<void(Trailer&)>& change) {
-  const size_t at = package.size() - kTrailerSize;
-  Trailer trailer;
-  EXPECT_TRUE(decode_trailer(std::string_view(package).substr(at), trailer));
-  change(trailer);
-  std::string changed = package;
-  test::put(changed, at, trailer.version, 4);
-  for (size_t i = 0; i < 6; ++i) test::put(changed, at + 4 + 4 * i, trailer.text_lengths[i], 4);
-  const size_t payload = at - kImage.size();
-  test::put(changed, at + 28,
-            package_checksum(std::string_view(changed).substr(kImage.size(), payload), trailer), 4);
-  return changed;
 }
 
 std::string package_of(const ScenarioTexts& texts) {
@@ -90,13 +73,15 @@ TEST(PackageReaderTest, RefusesEveryKindOfDamage) {
       {"bytes appended to the stock installer", kImage + "downloaded twice",
        "its end is missing: the file was cut or changed"},
       {"a trailer claiming more than the file holds",
-       with_trailer(sound, [](Trailer& t) { t.text_lengths[2] += 1000; }),
+       test::with_trailer(sound, kImage.size(), [](Trailer& t) { t.text_lengths[2] += 1000; }),
        "it claims more bytes than the file holds"},
       {"bytes between image and payload", kImage + "xx" + encode_package_tail(kTexts),
        "it holds bytes that its end does not account for"},
-      {"a text beyond the limit", with_trailer(sound, [](Trailer& t) { t.text_lengths[1] = ~0u; }),
+      {"a text beyond the limit",
+       test::with_trailer(sound, kImage.size(), [](Trailer& t) { t.text_lengths[1] = ~0u; }),
        "a text in it is larger than an installer reads"},
-      {"an unknown version", with_trailer(sound, [](Trailer& t) { t.version = 2; }),
+      {"an unknown version",
+       test::with_trailer(sound, kImage.size(), [](Trailer& t) { t.version = 2; }),
        "its format version 2 is unknown to this installer"},
       {"an empty payload", package_of(ScenarioTexts{}), "it carries no scenario"},
       {"a name that leaves the folder", package_of(escaping),

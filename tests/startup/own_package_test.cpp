@@ -13,7 +13,6 @@
 
 #include "finish/decoders.h"
 #include "package/images.h"
-#include "package/payload.h"
 #include "platform/cp1252.h"
 
 namespace brevanto {
@@ -176,21 +175,6 @@ TEST_F(PackageTest, InstallsWhatAnInstallerConfiguredWithTheFolderInstalls) {
   EXPECT_EQ(from_package.count("Collina_R2024.sim"), 1u);
 }
 
-// Rewrites the version and lengths of a package's trailer, with a sound checksum.
-std::string with_trailer(std::string package, size_t image_size, uint32_t version,
-                         uint32_t extra_linea) {
-  const size_t at = package.size() - kTrailerSize;
-  Trailer trailer;
-  EXPECT_TRUE(decode_trailer(std::string_view(package).substr(at), trailer));
-  trailer.version = version;
-  trailer.text_lengths[1] += extra_linea;
-  test::put(package, at, trailer.version, 4);
-  test::put(package, at + 8, trailer.text_lengths[1], 4);
-  const std::string_view payload = std::string_view(package).substr(image_size, at - image_size);
-  test::put(package, at + 28, package_checksum(payload, trailer), 4);
-  return package;
-}
-
 TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
   ASSERT_EQ(package(kScenario, root_ / "sound", root_).status, 0);
   const std::string stock = slurp(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
@@ -208,9 +192,11 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
       {"a flipped payload byte", flipped, "its checksum does not match its content"},
       {"a cut file", sound.substr(0, sound.size() - 1000),
        "its end is missing: the file was cut or changed"},
-      {"a trailer claiming more than the file holds", with_trailer(sound, stock.size(), 1, 1),
+      {"a trailer claiming more than the file holds",
+       test::with_trailer(sound, stock.size(), [](Trailer& t) { ++t.text_lengths[1]; }),
        "it claims more bytes than the file holds"},
-      {"an unknown version", with_trailer(sound, stock.size(), 7, 0),
+      {"an unknown version",
+       test::with_trailer(sound, stock.size(), [](Trailer& t) { t.version = 7; }),
        "its format version 7 is unknown to this installer"},
       {"an empty payload", stock + encode_package_tail(ScenarioTexts{}), "it carries no scenario"},
       {"a name that leaves the folder", stock + encode_package_tail(escaping),
