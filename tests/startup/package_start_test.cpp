@@ -1,0 +1,82 @@
+// The installer's start in memory: its own executable decides which scenario
+// it installs, and one it cannot read installs nothing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "package/images.h"
+#include "platform/memory_file_system.h"
+#include "startup/startup.h"
+
+namespace brevanto {
+namespace {
+
+const std::string kImage = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
+const std::string kExecutable = "/s/installer";
+
+struct Start {
+  int status = 0;
+  std::string out, err;
+};
+
+Start start(MemoryFileSystem& fs) {
+  std::ostringstream out, err;
+  Console console{out, err};
+  Start result;
+  result.status = start_installer(fs, console, kExecutable, "/s");
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+std::set<std::string> names(MemoryFileSystem& fs) {
+  std::set<std::string> all;
+  for (const auto& [path, bytes] : fs.files()) all.insert(path);
+  return all;
+}
+
+TEST(PackageStartTest, TheStockInstallerInstallsTheEmbeddedScenario) {
+  MemoryFileSystem fs;
+  fs.files()[kExecutable] = kImage;
+  const Start started = start(fs);
+  EXPECT_EQ(started.status, 0) << started.err;
+  EXPECT_EQ(started.out, "Attendere\n");
+  EXPECT_EQ(names(fs),
+            (std::set<std::string>{kExecutable, "/s/Brevanto_L47100.dat", "/s/Brevanto_L47100.sim",
+                                   "/s/Brevanto_linea.dat", "/s/Brevanto_L47100_note.txt",
+                                   "/s/Brevanto_L47100_rallentamenti.txt",
+                                   "/s/Brevanto_L47100_scheda_treno.txt"}));
+}
+
+TEST(PackageStartTest, APackageInstallsItsOwnScenarioWithTheSameRun) {
+  MemoryFileSystem fs;
+  const ScenarioTexts texts{
+      "Prova\nP1\n", "[generale]\nlunghezza percorso, 1000\n[fine]\n", "[fine]\n", "note\n", "",
+      "scheda\n"};
+  fs.files()[kExecutable] = kImage + encode_package_tail(texts);
+  const Start started = start(fs);
+  EXPECT_EQ(started.out, "Attendere\n");
+  EXPECT_EQ(fs.files()["/s/Prova_P1_note.txt"], "note\r\n");
+  EXPECT_EQ(fs.files()["/s/Prova_P1_rallentamenti.txt"], "");
+  EXPECT_EQ(fs.files().count("/s/Prova_P1.sim"), 1u);
+  EXPECT_EQ(fs.files().count("/s/Brevanto_L47100.sim"), 0u);
+}
+
+TEST(PackageStartTest, AnExecutableThatCannotBeReadInstallsNothing) {
+  MemoryFileSystem fs;
+  fs.files()[kExecutable] = kImage;
+  fs.set_fault([](const std::string& operation, const std::string& path) {
+    return operation == "read" && path == kExecutable
+               ? std::optional<std::string>("Input/output error")
+               : std::nullopt;
+  });
+  const Start started = start(fs);
+  EXPECT_EQ(started.status, 3);
+  EXPECT_EQ(started.out, "");
+  EXPECT_EQ(started.err, "brevanto: cannot read '/s/installer': Input/output error\n");
+  EXPECT_EQ(names(fs), std::set<std::string>{kExecutable});
+}
+
+}  // namespace
+}  // namespace brevanto
