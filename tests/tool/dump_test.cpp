@@ -32,11 +32,12 @@ size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Eight cells: a profile over cells 0 to 5 with a tunnel and a slope, the
-// integrity fields in cell 1, an approach mark and a signal; 6 and 7 empty.
+// The fewest cells a build writes (a line of 0 m): a profile over cells 0 to
+// 5 with a tunnel and a slope, the integrity fields in cell 1, an approach
+// mark and a signal; the rest empty.
 Build track_fixture() {
   Build b;
-  b.track.assign(8, TrackCell{});
+  b.track.assign(kLeastLastCell + 1, TrackCell{});
   for (size_t c = 0; c < 6; ++c) {
     b.track[c].velocita = 18;
     b.track[c].pendenza = 100;
@@ -56,7 +57,7 @@ Build track_fixture() {
 
 TEST(DumpTrack, TextListsProfileRunsAndNonEmptyObjectCells) {
   EXPECT_EQ(dump("S_C.dat", track_file_bytes(track_fixture()), false, false),
-            "track file: 8 cells, 0 to 7\n"
+            "track file: 141 cells, 0 to 140\n"
             "profile, runs of equal cells:\n"
             "  cells 0-2: montagna 0 velocita 18 (90 km/h) pendenza 100 (level) aderenza 100\n"
             "  cells 3-4: montagna 2 velocita 18 (90 km/h) pendenza 100 (level) aderenza 100\n"
@@ -69,8 +70,8 @@ TEST(DumpTrack, TextListsProfileRunsAndNonEmptyObjectCells) {
 
 TEST(DumpTrack, AllGivesEveryCellWithEveryField) {
   const std::string text = dump("S_C.dat", track_file_bytes(track_fixture()), false, true);
-  EXPECT_EQ(count(text, "\ncell "), 8u);
-  EXPECT_NE(text.find("\ncell 7: oggetto 0 (free) dato1 0 dato2 0 dato3 0 dato4 0 tempo 0 "
+  EXPECT_EQ(count(text, "\ncell "), 141u);
+  EXPECT_NE(text.find("\ncell 140: oggetto 0 (free) dato1 0 dato2 0 dato3 0 dato4 0 tempo 0 "
                       "preavviso 0 montagna 0 velocita 0 (0 km/h) pendenza 0 (-100) aderenza 0\n"),
             std::string::npos);
 }
@@ -88,7 +89,7 @@ TEST(DumpTrack, JsonHasTheSameSelection) {
   EXPECT_EQ(count(json, "\"first\":"), 3u);
   const std::string all = dump("S_C.dat", bytes, true, true);
   EXPECT_TRUE(is_json(all));
-  EXPECT_EQ(count(all, "\"cell\":"), 8u);
+  EXPECT_EQ(count(all, "\"cell\":"), 141u);
 }
 
 SlotTable slot_fixture() {
@@ -130,13 +131,13 @@ TEST(DumpSlots, JsonEscapesTextsAndAllGivesEverySlot) {
   EXPECT_EQ(count(all, "\"slot\":"), 87u);
 }
 
-// A grid of 301 metres as the line reader completes it, one curve with
-// coordinates that need all seventeen digits.
+// The shortest grid a build writes (metres 0 to 7000) as the line reader
+// completes it, one curve with coordinates that need all seventeen digits.
 Build geometry_fixture() {
   Build b;
-  b.grid.create(300);
+  b.grid.create(kLeastLastMetre);
   set_origin(b.grid);
-  turned_run(b.grid, 298, 0.001, kNoCounterLimit);
+  turned_run(b.grid, kLeastLastMetre - 2, 0.001, kNoCounterLimit);
   return b;
 }
 
@@ -144,32 +145,32 @@ TEST(DumpGeometry, TextSummarisesTypesAndSamplesEveryHundredthMetre) {
   const Build b = geometry_fixture();
   const std::string text = dump("S_linea.dat", geometry_file_bytes(b), false, false);
   EXPECT_EQ(text.substr(0, text.find("metre 0:")),
-            "geometry file: 301 metres, 0 to 300\n"
+            "geometry file: 7001 metres, 0 to 7000\n"
             "  metres 0-1: integer\n"
-            "  metres 2-298: real\n"
-            "  metres 299-300: empty\n"
+            "  metres 2-6998: real\n"
+            "  metres 6999-7000: empty\n"
             "every 100th metre and the last assigned one:\n");
-  EXPECT_EQ(count(text, "\nmetre "), 5u);  // 0, 100, 200, 298 and 300
+  EXPECT_EQ(count(text, "\nmetre "), 72u);  // 0, 100, ..., 7000 and 6998
   EXPECT_EQ(text.find("\nmetre 1: "), std::string::npos);
-  EXPECT_NE(text.find("\nmetre 300: x empty y empty\n"), std::string::npos);
+  EXPECT_NE(text.find("\nmetre 7000: x empty y empty\n"), std::string::npos);
   const std::string all = dump("S_linea.dat", geometry_file_bytes(b), false, true);
-  EXPECT_EQ(count(all, "\nmetre "), 301u);
+  EXPECT_EQ(count(all, "\nmetre "), 7001u);
 }
 
 TEST(DumpGeometry, JsonDoublesReadBackExactly) {
   const Build b = geometry_fixture();
   const std::string json = dump("S_linea.dat", geometry_file_bytes(b), true, false);
   EXPECT_TRUE(is_json(json)) << json;
-  const std::string key = R"({"metre": 298, "x": )";
+  const std::string key = R"({"metre": 6998, "x": )";
   const size_t at = json.find(key);
   ASSERT_NE(at, std::string::npos);
   char* end = nullptr;
   const double x = std::strtod(json.c_str() + at + key.size(), &end);
   const GridColumns c = grid_columns(b.grid);
-  EXPECT_EQ(x, c.x[298]);
+  EXPECT_EQ(x, c.x[6998]);
   EXPECT_EQ(std::string(end, 7), R"(, "y": )");
-  EXPECT_EQ(std::strtod(end + 7, nullptr), c.y[298]);
-  EXPECT_NE(json.find(R"({"metre": 300, "x": null, "y": null})"), std::string::npos);
+  EXPECT_EQ(std::strtod(end + 7, nullptr), c.y[6998]);
+  EXPECT_NE(json.find(R"({"metre": 7000, "x": null, "y": null})"), std::string::npos);
 }
 
 TEST(DumpRecognition, ByNameAndSize) {
@@ -183,7 +184,7 @@ TEST(DumpRecognition, ByNameAndSize) {
   } cases[] = {
       {"S_linea.dat", geometry, "geometry file"},
       {"dir/S_LINEA.DAT", geometry, "geometry file"},
-      {"S_linea.dat", std::string(30, '\0'), "track file"},  // not a geometry file: odd halves
+      {"S_linea.dat", std::string(15 * 141, '\0'), "track file"},  // too small for a geometry file
       {"S_C.dat", track, "track file"},
       {"S_C.DAT", track, "track file"},
       {"S_C.dat", geometry, ""},  // not a multiple of 15 bytes
