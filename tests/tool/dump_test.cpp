@@ -228,3 +228,62 @@ TEST(DumpCommand, ExitStatuses) {
 
 }  // namespace
 }  // namespace brevanto
+
+namespace brevanto {
+namespace {
+
+// A compiled file is dumped only when a build could have written it; a
+// truncated or inconsistent one is refused with the reason.
+TEST(DumpRecognition, FilesNoBuildWritesAreRefusedWithTheReason) {
+  const std::string geometry = geometry_file_bytes(geometry_fixture());  // 139964 bytes
+  const size_t half = geometry.size() / 2;
+  const auto changed = [&](size_t at, char byte) {
+    std::string bytes = geometry;
+    bytes[at] = byte;
+    return bytes;
+  };
+  std::string empty_with_real(28004, '\0');
+  empty_with_real[2] = 5;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"S_linea.dat", geometry.substr(0, geometry.size() - 1),
+       "not a geometry file: the file ends inside the element at byte 139962"},
+      {"S_linea.dat", geometry.substr(0, geometry.size() - 2),
+       "not a geometry file: its halves disagree: x holds 7001 metres (6997 reals), y 7000 "
+       "metres (6997 reals)"},
+      {"S_linea.dat", changed(8, 7),
+       "not a geometry file: metre 2 of the x coordinate (at byte 8) has the element type 7; "
+       "there are only 0 (empty), 2 (integer) and 5 (real)"},
+      {"S_linea.dat", changed(half + 6, 0),
+       "not a geometry file: metres 0 and 1 are not the origin a build writes, (0, 0) and (0, 1)"},
+      {"S_linea.dat", empty_with_real,
+       "not a geometry file: metre 1 of the x coordinate (at byte 2) is a real, where a build "
+       "never writes one"},
+      {"S_linea.dat", std::string(28006, '\0'),
+       "not a geometry file: its size, 28006 bytes, does not make two equal halves"},
+      {"S_linea.dat", std::string(20, '\0'),
+       "not a geometry file: its size, 20 bytes, is outside the 28004 to 20139964 a build writes"},
+      {"S_C.dat", std::string(15 * 141 - 1, '\0'),
+       "not a track file: its size, 2114 bytes, is not a multiple of 15"},
+      {"S_C.dat", std::string(15 * 100, '\0'),
+       "not a track file: it holds 100 cells; a build writes 141 to 20141"},
+      {"S_C.sim", std::string(87 * 34 - 1, '\0'),
+       "not a slot file: the bytes do not make exactly 87 slot records"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    EXPECT_EQ(dump_compiled(c.name, c.bytes, DumpOptions{}, out), c.problem);
+    EXPECT_EQ(out.str(), "");
+  }
+  // A grid the line reader never reached is all empty elements.
+  std::ostringstream out;
+  EXPECT_EQ(dump_compiled("S_linea.dat", std::string(28004, '\0'), DumpOptions{}, out), "");
+  EXPECT_EQ(out.str().substr(0, 61),
+            "geometry file: 7001 metres, 0 to 7000\n  metres 0-7000: empty\n");
+}
+
+}  // namespace
+}  // namespace brevanto
