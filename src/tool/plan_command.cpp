@@ -43,7 +43,7 @@ SlotTable read_slot_file(const std::string& path) {
   return *slots;
 }
 
-GeometryFile read_geometry_file(const std::string& path) {
+std::vector<Point> read_geometry_file(const std::string& path) {
   InputFile in(path);
   const ReadAt read_at = [&in](uint64_t offset, char* data, size_t n) {
     return in.read_at(offset, data, n);
@@ -52,7 +52,7 @@ GeometryFile read_geometry_file(const std::string& path) {
   if (const std::string* problem = std::get_if<std::string>(&layout)) {
     throw NotCompiled{path + ": not a geometry file: " + *problem};
   }
-  return read_geometry(std::get<GeometryLayout>(layout), read_at);
+  return plan_path(std::get<GeometryLayout>(layout), read_at);
 }
 
 // The output may not be one of the scenario's own files: the picture would
@@ -80,7 +80,7 @@ int plan_command(const std::vector<std::string>& args, std::ostream& out, std::o
     PlanInput in;
     in.cells = read_track_file(paths.track_file);
     in.slots = read_slot_file(paths.slot_file);
-    in.geometry = read_geometry_file(paths.geometry_file);
+    in.plan = read_geometry_file(paths.geometry_file);
     const std::string svg = plan_svg(in);
     if (output == "-") {
       out << svg;
