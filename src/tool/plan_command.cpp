@@ -39,7 +39,7 @@ SlotTable read_slot_file(const std::string& path) {
   InputFile in(path);
   std::optional<SlotTable> slots;
   if (in.size() <= kMostSlotFileBytes) slots = decode_slot_file(read_whole(in));
-  if (!slots) throw NotCompiled{path + ": not a slot file: the bytes do not make 87 slot records"};
+  if (!slots) throw NotCompiled{path + ": not a slot file: the bytes do not make exactly 87 slot records"};
   return *slots;
 }
 
