@@ -39,7 +39,8 @@ SlotTable read_slot_file(const std::string& path) {
   InputFile in(path);
   std::optional<SlotTable> slots;
   if (in.size() <= kMostSlotFileBytes) slots = decode_slot_file(read_whole(in));
-  if (!slots) throw NotCompiled{path + ": not a slot file: the bytes do not make exactly 87 slot records"};
+  if (!slots)
+    throw NotCompiled{path + ": not a slot file: the bytes do not make exactly 87 slot records"};
   return *slots;
 }
 
@@ -61,7 +62,9 @@ void refuse_own_file(const std::string& output, const ScenarioPaths& paths) {
   for (const std::string* own : {&paths.line_description, &paths.service_description,
                                  &paths.geometry_file, &paths.slot_file, &paths.track_file}) {
     if (same_file(output, *own)) {
-      throw FileError("replace", output, "it is the scenario's own file " + *own);
+      // Named as the user would, without the "./" of the working directory.
+      const std::string shown = own->rfind("./", 0) == 0 ? own->substr(2) : *own;
+      throw FileError("replace", output, "it is the scenario's own file " + shown);
     }
   }
 }
