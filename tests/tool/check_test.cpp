@@ -72,8 +72,7 @@ TEST_F(CheckTest, DeleteSourcesDeletesThemAsTheInstallerDoes) {
   EXPECT_EQ(
       tool({"build", "--dir", dir_, "--name", "Prova", "--code", "P1", "--delete-sources"}).status,
       0);
-  EXPECT_EQ(names(),
-            (std::vector<std::string>{"Prova_P1.dat", "Prova_P1.sim", "Prova_linea.dat"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1.dat", "Prova_P1.sim", "Prova_linea.dat"}));
   // check has no such option: it never deletes.
   EXPECT_EQ(
       tool({"check", "--dir", dir_, "--name", "Prova", "--code", "P1", "--delete-sources"}).status,
