@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "package/identity_rules.h"
+#include "model/identity.h"
+#include "platform/temporary_name.h"
 #include "sources/text_writer.h"
 
 namespace brevanto {
@@ -33,10 +34,18 @@ std::optional<std::string> texts_fault(const ScenarioTexts& texts) {
     if (fault->line != 0) where += ", line " + std::to_string(fault->line);
     return where + ": " + fault->what;
   }
-  return identity_rule_broken(identity_of(texts));
+  if (auto problem = package_identity_problem(identity_of(texts)))
+    return "its identity: " + *problem;
+  return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<std::string> package_identity_problem(const ScenarioIdentity& id) {
+  // The longest name every usual file system takes.
+  constexpr size_t kNameLimit = 255;
+  return identity_problem(id, true, kNameLimit, kTemporaryNameMax);
+}
 
 PackageReading read_package(uint64_t file_size, const ReadAt& read) {
   const ImageEnd image = executable_image_end(file_size, read);

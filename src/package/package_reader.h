@@ -2,7 +2,10 @@
 // The installer's reading of its own executable: the stock installer, a
 // sound package with a scenario to install, or a damaged package.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "model/build.h"
 
 #include "model/scenario_texts.h"
 #include "package/image_end.h"
@@ -14,12 +17,16 @@ struct PackageReading {
   enum class Kind { kStock, kScenario, kDamaged };
   Kind kind = Kind::kStock;
   uint64_t image_end = 0;  // where the executable's own image ends
-  std::string payload;  // kScenario: the six texts' bytes
-  Trailer trailer;      // kScenario: their lengths
-  std::string damage;   // kDamaged: what is wrong, in words for a player
+  std::string payload;     // kScenario: the six texts' bytes
+  Trailer trailer;         // kScenario: their lengths
+  std::string damage;      // kDamaged: what is wrong, in words for a player
 
   ScenarioTexts texts() const { return texts_of_payload(payload, trailer); }
 };
+
+// Why the identity cannot name the scenario's files (documents included) on
+// any system a package may go to, or nothing: the authoring tool's rules.
+std::optional<std::string> package_identity_problem(const ScenarioIdentity& id);
 
 // Reads the executable of `file_size` bytes: the image, then anything past
 // it, which must be a payload and a sound trailer (payload.h) whose texts can

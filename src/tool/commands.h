@@ -16,6 +16,9 @@ namespace brevanto {
 int build_and_report(Build& b, FileSystem& fs, int32_t flag, bool werror, std::ostream& out,
                      std::ostream& err);
 
+// `build` on a given disk (a memory one in tests).
+int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std::ostream& out,
+                     std::ostream& err);
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int dump_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "finish/build.h"
-#include "package/identity_rules.h"
 #include "package/package_reader.h"
+#include "platform/file_checks.h"
 #include "platform/memory_file_system.h"
 #include "sources/text_writer.h"
 #include "startup/startup.h"
@@ -60,8 +60,7 @@ FolderTexts read_folder(FileSystem& fs, const std::string& folder) {
   FolderTexts texts;
   for (size_t i = 0; i < texts.size(); ++i) {
     const std::string path = folder + "/" + std::string(kScenarioTextKinds[i].file_name);
-    if (fs.size(path) > kMaxPackageText) throw FileError("read", path, "larger than 64 MiB");
-    texts[i] = carried_form(fs.read(path));
+    texts[i] = carried_form(fs.read_at_most(path, kMaxPackageText));
   }
   return texts;
 }
@@ -81,7 +80,7 @@ std::optional<std::string> text_diagnostic(const ScenarioTexts& texts, const std
     if (fault->line != 0) where += ":" + std::to_string(fault->line);
     return where + ": error: " + fault->what;
   }
-  if (std::optional<std::string> broken = identity_rule_broken(identity_of(texts))) {
+  if (std::optional<std::string> broken = package_identity_problem(identity_of(texts))) {
     return folder + "/identity.txt: error: " + *broken;
   }
   return std::nullopt;
@@ -102,10 +101,25 @@ bool check_scenario(const ScenarioTexts& texts, const PackageRequest& request, s
   return build_and_report(b, memory, 1, request.werror, out, err) == kExitOk;
 }
 
+// The package never replaces one of the files it is made of.
+void refuse_own_file(const PackageRequest& request) {
+  for (const ScenarioTextKind& kind : kScenarioTextKinds) {
+    const std::string own = request.folder + "/" + std::string(kind.file_name);
+    if (same_file(request.output, own)) {
+      throw FileError("replace", request.output, "it is the scenario's own file " + own);
+    }
+  }
+  if (same_file(request.output, request.installer)) {
+    throw FileError("replace", request.output, "it is the stock installer " + request.installer);
+  }
+}
+
 // The stock installer's own image: a package given as the installer has its
 // scenario replaced. Empty, with a message, when it is no installer to use.
 std::string stock_image(FileSystem& fs, const std::string& installer, std::ostream& err) {
-  const std::string bytes = fs.read(installer);
+  // Far larger than any installer: a file this large is no installer at all.
+  constexpr uint64_t kMaxInstaller = uint64_t{256} << 20;
+  const std::string bytes = fs.read_at_most(installer, kMaxInstaller);
   const PackageReading stock = read_package(bytes.size(), [&](uint64_t offset, uint64_t length) {
     return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
   });
@@ -132,6 +146,7 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
     if (!check_scenario(texts, request, out, err)) return kExitRejected;
     const std::string image = stock_image(*fs, request.installer, err);
     if (image.empty()) return kExitRejected;
+    refuse_own_file(request);
     const std::string tail = encode_package_tail(texts);
     fs->write(request.output, [&](OutputFile& file) {
       file.write(image);

@@ -85,9 +85,11 @@ TEST(PackageReaderTest, RefusesEveryKindOfDamage) {
        "its format version 2 is unknown to this installer"},
       {"an empty payload", package_of(ScenarioTexts{}), "it carries no scenario"},
       {"a name that leaves the folder", package_of(escaping),
-       "the scenario name '../x' holds '/', which a file name may not hold"},
+       "its identity: NAME '../x' holds '/', which a file name may not hold (not / \\ : * ? \" < > "
+       "|)"},
       {"a code that gives two files one name", package_of(clashing),
-       "the scenario code 'Linea' gives two files the same name"},
+       "its identity: NAME and CODE give the geometry file 'Prova_linea.dat' and the track file "
+       "'Prova_Linea.dat', names that differ only in letter case, which Windows takes for one"},
       {"an identity without a code", package_of(no_code),
        "its identity.txt: the identity needs a name and a code"},
       {"a text that Windows-1252 cannot write", package_of(not_1252),

@@ -200,7 +200,8 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
        "its format version 7 is unknown to this installer"},
       {"an empty payload", stock + encode_package_tail(ScenarioTexts{}), "it carries no scenario"},
       {"a name that leaves the folder", stock + encode_package_tail(escaping),
-       "the scenario name '../x' holds '/', which a file name may not hold"},
+       "its identity: NAME '../x' holds '/', which a file name may not hold (not / \\ : * ? \" < > "
+       "|)"},
   };
   for (const Case& c : cases) {
     const fsys::path folder = root_ / "damaged";
@@ -237,8 +238,9 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
       {"a warning under --werror", "treno.txt", "", "", " --werror",
        "scenario-tool: 1 warning(s) treated as errors\n"},
       {"a name that leaves the folder", "identity.txt", "Collina", "../x", "",
-       "/identity.txt: error: the scenario name '../x' holds '/', which a file name may not "
-       "hold\n"},
+       "/identity.txt: error: NAME '../x' holds '/', which a file name may not hold (not / \\ : * "
+       "? "
+       "\" < > |)\n"},
       {"a text that Windows-1252 cannot write", "note.txt", "Note", "Note \xE2\x88\x9E", "",
        "/note.txt:1: error: not Windows-1252 text\n"},
   };
@@ -257,6 +259,18 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
     EXPECT_FALSE(fsys::exists(root_ / "package")) << c.what;
     fsys::remove_all(scenario);
   }
+}
+
+TEST_F(PackageTest, NeverReplacesAFileItIsMadeOf) {
+  const fsys::path scenario = root_ / "scenario";
+  fsys::copy(kScenario, scenario);
+  const std::string linea = slurp(scenario / "linea.txt");
+  const Outcome made = package(scenario, scenario / "linea.txt", root_);
+  EXPECT_EQ(made.status, 3);
+  EXPECT_EQ(made.err.substr(made.err.rfind("scenario-tool:")),
+            "scenario-tool: cannot replace '" + (scenario / "linea.txt").string() +
+                "': it is the scenario's own file " + (scenario / "linea.txt").string() + "\n");
+  EXPECT_EQ(slurp(scenario / "linea.txt"), linea);
 }
 
 }  // namespace
