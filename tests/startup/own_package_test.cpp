@@ -261,6 +261,27 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
   }
 }
 
+// A Windows executable as the stock installer: the package is its bytes and
+// the scenario's, and a package given as the stock has its scenario replaced.
+TEST_F(PackageTest, PackagesWithAWindowsStockAndReplacesAPackagesScenario) {
+  const fsys::path stock = fsys::path(BREVANTO_FIXTURES) / "executables" / "tiny_stripped.exe";
+  ASSERT_EQ(package(kScenario, root_ / "first.exe", root_, " --installer " + quoted(stock)).status,
+            0);
+  std::array<std::string, 6> storage;
+  ScenarioTexts texts = fixture_texts(storage);
+  EXPECT_EQ(slurp(root_ / "first.exe"), slurp(stock) + encode_package_tail(texts));
+
+  const fsys::path other = root_ / "other";
+  fsys::copy(kScenario, other);
+  spit(other / "identity.txt", "Altro\nA1\n");
+  ASSERT_EQ(
+      package(other, root_ / "second.exe", root_, " --installer " + quoted(root_ / "first.exe"))
+          .status,
+      0);
+  texts.identity = "Altro\nA1\n";
+  EXPECT_EQ(slurp(root_ / "second.exe"), slurp(stock) + encode_package_tail(texts));
+}
+
 TEST_F(PackageTest, NeverReplacesAFileItIsMadeOf) {
   const fsys::path scenario = root_ / "scenario";
   fsys::copy(kScenario, scenario);
