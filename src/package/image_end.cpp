@@ -133,10 +133,10 @@ ImageEnd pe_end(uint64_t file_size, const ReadAt& read, std::string_view head) {
     return image;
   }
   image.end = std::max(image.end, get(opt, 60, 4));  // SizeOfHeaders
-  // The signature (the certificate table, directory 4) lies past the sections.
+  // The signature: the certificate table, directory 4, at a file offset.
   if (get(opt, directories - 4, 4) > 4 && opt.size() >= directories + 40) {
-    const uint64_t size = get(opt, directories + 36, 4);
-    if (size != 0) image.end = std::max(image.end, add(get(opt, directories + 32, 4), size));
+    image.signature = get(opt, directories + 32, 4);
+    image.signature_end = add(image.signature, get(opt, directories + 36, 4));
   }
   const Table table = read_table(image, file_size, read, add(add(pe, kCoffSize), optional_size),
                                  sections, kSectionSize);
@@ -146,6 +146,11 @@ ImageEnd pe_end(uint64_t file_size, const ReadAt& read, std::string_view head) {
     if (raw_size != 0) image.end = std::max(image.end, add(raw_at, raw_size));
   }
   add_symbols(image, file_size, read, coff);
+  if (image.signature_end != 0 &&
+      (image.signature_end != file_size || image.signature < image.end)) {
+    image.end = std::max(image.end, image.signature_end);
+    image.signature = image.signature_end = 0;
+  }
   return image;
 }
 

@@ -12,7 +12,13 @@ namespace brevanto {
 using ReadAt = std::function<std::string(uint64_t offset, uint64_t length)>;
 
 struct ImageEnd {
-  uint64_t end = 0;   // may lie past the file's size: the file was cut
+  uint64_t end = 0;  // may lie past the file's size: the file was cut
+  // A PE's signature (its certificate table) that ends the file: a signing
+  // tool appends it after everything, a payload included. [signature,
+  // signature_end), both 0 when there is none; a signature anywhere else
+  // counts as part of the image.
+  uint64_t signature = 0;
+  uint64_t signature_end = 0;
   std::string fault;  // not empty: the headers are not those of an executable
 };
 

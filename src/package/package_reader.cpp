@@ -1,5 +1,6 @@
 #include "package/package_reader.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "model/identity.h"
@@ -39,6 +40,19 @@ std::optional<std::string> texts_fault(const ScenarioTexts& texts) {
   return std::nullopt;
 }
 
+// Where the bytes appended to the image end: the file's end, or the start of
+// a signature added after packaging, less the zero bytes a signing tool puts
+// before it (the signature starts at a multiple of 8; a trailer ends in the
+// magic, never in a zero byte).
+uint64_t appended_end(uint64_t file_size, const ImageEnd& image, const ReadAt& read) {
+  if (image.signature_end == 0) return file_size;
+  uint64_t end = image.signature;
+  const uint64_t padding = std::min<uint64_t>(7, end - image.end);
+  const std::string before = read(end - padding, padding);
+  for (size_t i = before.size(); i > 0 && before[i - 1] == '\0'; --i) --end;
+  return end;
+}
+
 }  // namespace
 
 std::optional<std::string> package_identity_problem(const ScenarioIdentity& id) {
@@ -54,11 +68,12 @@ PackageReading read_package(uint64_t file_size, const ReadAt& read) {
     return damaged({}, "the file is shorter than its own program: it was cut");
   PackageReading reading;
   reading.image_end = image.end;
-  if (image.end == file_size) return reading;
-  const uint64_t appended = file_size - image.end;
+  reading.is_signed = image.signature_end != 0;
+  const uint64_t end = appended_end(file_size, image, read);
+  if (image.end == end) return reading;
+  const uint64_t appended = end - image.end;
   Trailer& trailer = reading.trailer;
-  if (appended < kTrailerSize ||
-      !decode_trailer(read(file_size - kTrailerSize, kTrailerSize), trailer)) {
+  if (appended < kTrailerSize || !decode_trailer(read(end - kTrailerSize, kTrailerSize), trailer)) {
     return damaged(std::move(reading), "its end is missing: the file was cut or changed");
   }
   if (trailer.version != kPackageVersion) {

@@ -17,6 +17,7 @@ struct PackageReading {
   enum class Kind { kStock, kScenario, kDamaged };
   Kind kind = Kind::kStock;
   uint64_t image_end = 0;  // where the executable's own image ends
+  bool is_signed = false;  // a signature ends the file, after any payload
   std::string payload;     // kScenario: the six texts' bytes
   Trailer trailer;         // kScenario: their lengths
   std::string damage;      // kDamaged: what is wrong, in words for a player
@@ -29,9 +30,10 @@ struct PackageReading {
 std::optional<std::string> package_identity_problem(const ScenarioIdentity& id);
 
 // Reads the executable of `file_size` bytes: the image, then anything past
-// it, which must be a payload and a sound trailer (payload.h) whose texts can
-// be installed as they stand and whose identity keeps the rules of a file
-// name. Reads only the headers, the trailer and the payload.
+// it (before a signature that ends the file, and its padding), which must be
+// a payload and a sound trailer (payload.h) whose texts can be installed as
+// they stand and whose identity keeps the rules of a file name. Reads only
+// the headers, the trailer and the payload.
 PackageReading read_package(uint64_t file_size, const ReadAt& read);
 
 }  // namespace brevanto

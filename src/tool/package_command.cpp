@@ -128,6 +128,12 @@ std::string stock_image(FileSystem& fs, const std::string& installer, std::ostre
         << ")\n";
     return {};
   }
+  // A signature would no longer fit the bytes once a scenario is appended.
+  if (stock.is_signed) {
+    err << "scenario-tool: " << installer
+        << " is signed; package with an unsigned installer, then sign the package\n";
+    return {};
+  }
   return bytes.substr(0, stock.image_end);
 }
 

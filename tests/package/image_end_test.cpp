@@ -44,8 +44,10 @@ TEST(ImageEndTest, EndsWhereTheFurthestHeaderTableSegmentOrSectionEnds) {
        test::pe32plus(3000, {{{1, 0x400, 0x200}, {1, 0x5000, 0}}}), 0x600},
       {"PE: the symbol table and its string table (unstripped mingw)",
        test::pe32plus(5000, {{{1, 0x400, 0x200}}, 0x600, 10, 100}), 0x600 + 180 + 100},
-      {"PE: a signature after everything",
+      {"PE: a signature inside the file is part of the image",
        test::pe32plus(5000, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x800, 0x100}), 0x900},
+      {"PE: a signature ending the file is not",
+       test::pe32plus(0x900, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x800, 0x100}), 0x600},
   };
   for (const Case& c : cases) {
     const ImageEnd image = end_of(c.image);

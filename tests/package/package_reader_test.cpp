@@ -34,6 +34,27 @@ TEST(PackageReaderTest, ReadsBackTheTextsItCarries) {
   EXPECT_EQ(read_bytes(kImage).kind, PackageReading::Kind::kStock);
 }
 
+// A signing tool appends the signature after the payload, at a multiple of
+// 8 after zero padding; the package stays one, the stock installer stock.
+TEST(PackageReaderTest, ASignatureAddedAfterwardsHidesNothing) {
+  const std::string image = test::pe32plus(0x600, {{{1, 0x400, 0x200}}});
+  const auto signed_file = [](std::string bytes) {
+    bytes.resize((bytes.size() + 7) / 8 * 8, '\0');
+    test::put(bytes, 0x58 + 112 + 32, bytes.size(), 4);
+    test::put(bytes, 0x58 + 112 + 36, 0x100, 4);
+    return bytes + std::string(0x100, 'S');
+  };
+  const PackageReading stock = read_bytes(signed_file(image));
+  EXPECT_EQ(stock.kind, PackageReading::Kind::kStock);
+  EXPECT_TRUE(stock.is_signed);
+  const PackageReading package = read_bytes(signed_file(image + encode_package_tail(kTexts)));
+  ASSERT_EQ(package.kind, PackageReading::Kind::kScenario) << package.damage;
+  EXPECT_EQ(package.texts().note, kTexts.note);
+  std::string flipped = signed_file(image + encode_package_tail(kTexts));
+  flipped[0x600 + 2] ^= 1;
+  EXPECT_EQ(read_bytes(flipped).damage, "its checksum does not match its content");
+}
+
 // The trailer's bytes, field by field: what every installer of this format
 // reads, so they may never move.
 TEST(PackageReaderTest, TrailerLayout) {
