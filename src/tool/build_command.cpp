@@ -45,12 +45,18 @@ int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& e
   Build& b = request.build;
   Console console{out, err};
   try {
-    memorizza_percorso(b, fs, console, request.flag);
+    int status = kExitOk;
+    try {
+      memorizza_percorso(b, fs, console, request.flag);
+    } catch (const ProgramEnd& end) {
+      status = end.exit_status;
+    }
+    // The outcome is told only once the files are in place.
+    fs.commit();
+    if (status != kExitOk) return status;
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;
-  } catch (const ProgramEnd& end) {
-    return end.exit_status;
   }
   for (const Diagnostic& warning : b.warnings) err << format_warning(warning, b.paths) << '\n';
   if (b.status.code != 0) {

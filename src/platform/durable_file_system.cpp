@@ -1,0 +1,291 @@
+#include "platform/durable_file_system.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "platform/signals.h"
+
+namespace brevanto {
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Runs `step` on a temporary of `path`; a refusal names `path`, the name the
+// user knows, not the temporary's.
+template <typename Step>
+auto for_path(const std::string& path, Step step) {
+  try {
+    return step();
+  } catch (const FileError& e) {
+    throw FileError(e.operation(), path, e.reason());
+  }
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Collects the bytes of a temporary and hands them to the disk in large pieces.
+class DiskOutput : public OutputFile {
+ public:
+  DiskOutput(Disk& disk, int file, const std::string& path)
+      : disk_(disk), file_(file), path_(path) {
+    buffer_.reserve(kSize);
+  }
+  void write(std::string_view bytes) override {
+    if (buffer_.size() + bytes.size() > kSize) flush();
+    if (bytes.size() >= kSize) {
+      put(end_, bytes);
+      end_ += bytes.size();
+    } else {
+      buffer_.append(bytes);
+    }
+  }
+  void write_at(uint64_t offset, std::string_view bytes) override {
+    flush();
+    put(offset, bytes);
+  }
+  void flush() {
+    if (buffer_.empty()) return;
+    put(end_, buffer_);
+    end_ += buffer_.size();
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kSize = 1 << 16;
+  void put(uint64_t offset, std::string_view bytes) {
+    check_interrupted();
+    for_path(path_, [&] { disk_.write_at(file_, offset, bytes); });
+  }
+  Disk& disk_;
+  int file_;
+  const std::string& path_;
+  std::string buffer_;
+  uint64_t end_ = 0;
+};
+
+}  // namespace
+
+bool is_temporary_of(const std::string& name, const std::string& target) {
+  const std::string prefix = "." + target + ".";
+  const std::string suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size()) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  const std::string_view middle =
+      std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const size_t dot = middle.find('.');
+  return dot != std::string_view::npos && all_digits(middle.substr(0, dot)) &&
+         all_digits(middle.substr(dot + 1));
+}
+
+DurableFileSystem::DurableFileSystem(Disk& disk) : disk_(disk) {}
+
+DurableFileSystem::DurableFileSystem(std::unique_ptr<Disk> disk)
+    : owned_(std::move(disk)), disk_(*owned_) {}
+
+DurableFileSystem::~DurableFileSystem() {
+  for (const Staged& s : staged_) discard(s);
+}
+
+const DurableFileSystem::Staged* DurableFileSystem::staged(const std::string& path) const {
+  for (const Staged& s : staged_) {
+    if (s.path == path) return &s;
+  }
+  return nullptr;
+}
+
+void DurableFileSystem::discard(const Staged& s) {
+  // Best effort: this runs while another failure is on its way to the user,
+  // or after the disk is gone.
+  try {
+    if (s.file >= 0) disk_.close(s.file);
+  } catch (...) {
+  }
+  try {
+    disk_.unlink(s.temporary);
+  } catch (...) {
+  }
+}
+
+void DurableFileSystem::discard_staged(const std::string& path) {
+  auto it =
+      std::find_if(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.path == path; });
+  if (it == staged_.end()) return;
+  discard(*it);
+  staged_.erase(it);
+}
+
+std::string DurableFileSystem::temporary_name(const std::string& path) {
+  return folder_of(path) + "/." + name_of(path) + "." + std::to_string(::getpid()) + "." +
+         std::to_string(next_temporary_++) + ".tmp";
+}
+
+bool DurableFileSystem::exists(const std::string& path) {
+  if (staged(path)) return true;
+  for (const Removal& r : removals_) {
+    if (r.path == path) return false;
+  }
+  return disk_.is_file(path);
+}
+
+std::string DurableFileSystem::read(const std::string& path) {
+  if (const Staged* s = staged(path)) {
+    return for_path(path, [&] { return disk_.read(s->temporary); });
+  }
+  for (const Removal& r : removals_) {
+    if (r.path == path) throw FileError("open", path, "No such file or directory");
+  }
+  return disk_.read(path);
+}
+
+void DurableFileSystem::write(const std::string& path,
+                              const std::function<void(OutputFile&)>& fill) {
+  check_interrupted();
+  try {
+    disk_.check_replaceable(path);
+    Staged next{path, temporary_name(path), -1, 0};
+    next.file = for_path(path, [&] { return disk_.create(next.temporary); });
+    try {
+      DiskOutput out(disk_, next.file, path);
+      fill(out);
+      out.flush();
+      disk_.start_flush(next.file);
+    } catch (...) {
+      discard(next);
+      throw;
+    }
+    // A name written twice in one run keeps the later content.
+    discard_staged(path);
+    std::erase_if(removals_, [&](const Removal& r) { return r.path == path; });
+    next.order = next_order_++;
+    staged_.push_back(std::move(next));
+  } catch (const FileError&) {
+    // What came before the failure still lands, as it would have unstaged;
+    // a failure of that is the earlier one and is reported instead.
+    commit();
+    throw;
+  }
+}
+
+void DurableFileSystem::remove(const std::string& path) {
+  check_interrupted();
+  try {
+    if (staged(path)) {
+      // The name never pointed at the staged content: dropping it is enough,
+      // unless an older file of that name is on the disk.
+      const bool on_disk = disk_.is_file(path);
+      discard_staged(path);
+      if (on_disk) removals_.push_back({path, next_order_++});
+      return;
+    }
+    for (const Removal& r : removals_) {
+      if (r.path == path) throw FileError("delete", path, "No such file or directory");
+    }
+    if (!disk_.is_file(path)) {
+      disk_.unlink(path);  // not a file: refused at once, with the system's reason
+      return;
+    }
+    removals_.push_back({path, next_order_++});
+  } catch (const FileError&) {
+    commit();
+    throw;
+  }
+}
+
+void DurableFileSystem::commit() {
+  std::optional<FileError> failure;
+  unsigned failed_at = UINT_MAX;  // the place of the first operation that failed
+  auto fail = [&](const FileError& e, unsigned order) {
+    if (order < failed_at || !failure) {
+      failure = e;
+      failed_at = std::min(failed_at, order);
+    }
+  };
+  // Every temporary reaches the device before any name points at it; the
+  // flushes come one after the other, so the device takes them in one go.
+  size_t flushed = 0;
+  for (; flushed < staged_.size(); ++flushed) {
+    Staged& s = staged_[flushed];
+    check_interrupted();
+    try {
+      for_path(s.path, [&] { disk_.flush(s.file); });
+      const int file = s.file;
+      s.file = -1;
+      for_path(s.path, [&] { disk_.close(file); });
+    } catch (const FileError& e) {
+      fail(e, s.order);
+      break;
+    }
+  }
+  std::vector<std::string> folders;
+  size_t renamed = 0;
+  for (; renamed < flushed; ++renamed) {
+    const Staged& s = staged_[renamed];
+    try {
+      for_path(s.path, [&] { disk_.rename(s.temporary, s.path); });
+    } catch (const FileError& e) {
+      fail(e, s.order);
+      break;
+    }
+    const std::string folder = folder_of(s.path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
+  for (size_t i = renamed; i < staged_.size(); ++i) discard(staged_[i]);
+  staged_.clear();
+  for (const std::string& folder : folders) {
+    try {
+      disk_.flush_folder(folder);
+    } catch (const FileError& e) {
+      fail(e, 0);
+    }
+  }
+  // Deletions last: what the run removed stays until what it built is durable.
+  for (const Removal& r : removals_) {
+    if (r.order > failed_at) continue;
+    try {
+      disk_.unlink(r.path);
+    } catch (const FileError& e) {
+      fail(e, r.order);
+    }
+  }
+  removals_.clear();
+  if (failure) throw *failure;
+}
+
+void DurableFileSystem::remove_stale_temporaries(const std::vector<std::string>& paths) {
+  std::vector<std::string> folders;
+  for (const std::string& path : paths) {
+    const std::string folder = folder_of(path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
+  for (const std::string& folder : folders) {
+    for (const std::string& entry : disk_.list(folder)) {
+      for (const std::string& path : paths) {
+        if (folder_of(path) == folder && is_temporary_of(entry, name_of(path))) {
+          disk_.unlink(folder + "/" + entry);
+          break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace brevanto
