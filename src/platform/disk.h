@@ -22,9 +22,16 @@ class Disk {
   // read-only).
   virtual void check_replaceable(const std::string& path) = 0;
 
-  // Creates a new file that must not exist yet, open for writing; returns
-  // its handle.
+  // Creates a new file that must not exist yet, open for reading and
+  // writing; returns its handle.
   virtual int create(const std::string& path) = 0;
+  // Creates a file in `folder` that has no name until it is linked; returns
+  // its handle, or -1 where the file system cannot make one.
+  virtual int create_unnamed(const std::string& folder) = 0;
+  // Gives an unnamed file the name `path`, which must not exist yet.
+  virtual void link(int file, const std::string& path) = 0;
+  // The whole content of an open file.
+  virtual std::string read_file(int file) = 0;
   virtual void write_at(int file, uint64_t offset, std::string_view bytes) = 0;
   // Asks for the file's bytes to start going to the device (a hint: no wait).
   virtual void start_flush(int) {}

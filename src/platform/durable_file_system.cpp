@@ -116,7 +116,7 @@ void DurableFileSystem::discard(const Staged& s) {
   } catch (...) {
   }
   try {
-    disk_.unlink(s.temporary);
+    if (s.named) disk_.unlink(s.temporary);
   } catch (...) {
   }
 }
@@ -144,7 +144,7 @@ bool DurableFileSystem::exists(const std::string& path) {
 
 std::string DurableFileSystem::read(const std::string& path) {
   if (const Staged* s = staged(path)) {
-    return for_path(path, [&] { return disk_.read(s->temporary); });
+    return for_path(path, [&] { return disk_.read_file(s->file); });
   }
   for (const Removal& r : removals_) {
     if (r.path == path) throw FileError("open", path, "No such file or directory");
@@ -157,8 +157,12 @@ void DurableFileSystem::write(const std::string& path,
   check_interrupted();
   try {
     disk_.check_replaceable(path);
-    Staged next{path, temporary_name(path), -1, 0};
-    next.file = for_path(path, [&] { return disk_.create(next.temporary); });
+    Staged next{path, temporary_name(path), -1, false, 0};
+    next.file = for_path(path, [&] { return disk_.create_unnamed(folder_of(path)); });
+    if (next.file < 0) {
+      next.file = for_path(path, [&] { return disk_.create(next.temporary); });
+      next.named = true;
+    }
     try {
       DiskOutput out(disk_, next.file, path);
       fill(out);
@@ -223,9 +227,6 @@ void DurableFileSystem::commit() {
     check_interrupted();
     try {
       for_path(s.path, [&] { disk_.flush(s.file); });
-      const int file = s.file;
-      s.file = -1;
-      for_path(s.path, [&] { disk_.close(file); });
     } catch (const FileError& e) {
       fail(e, s.order);
       break;
@@ -234,8 +235,13 @@ void DurableFileSystem::commit() {
   std::vector<std::string> folders;
   size_t renamed = 0;
   for (; renamed < flushed; ++renamed) {
-    const Staged& s = staged_[renamed];
+    Staged& s = staged_[renamed];
     try {
+      if (!s.named) for_path(s.path, [&] { disk_.link(s.file, s.temporary); });
+      s.named = true;
+      const int file = s.file;
+      s.file = -1;
+      for_path(s.path, [&] { disk_.close(file); });
       for_path(s.path, [&] { disk_.rename(s.temporary, s.path); });
     } catch (const FileError& e) {
       fail(e, s.order);

@@ -3,7 +3,9 @@
 // name points at it, so that after a crash or a power loss at any moment each
 // name holds its complete old content or its complete new content.
 //
-// A write goes to a temporary file in the same folder and is only staged:
+// A write goes to a temporary file in the same folder (one without a name
+// where the file system allows, so that even a killed run leaves none
+// behind) and is only staged:
 // reads and existence tests see it at once, but the name is replaced when the
 // run commits (or when a later operation fails, so that every effect before
 // the failure still lands). The commit flushes all staged temporaries first,
@@ -44,6 +46,7 @@ class DurableFileSystem : public FileSystem {
     std::string path;
     std::string temporary;
     int file = -1;
+    bool named = false;  // whether the temporary has its name yet
     unsigned order = 0;  // place among the run's writes and removals
   };
   struct Removal {
@@ -64,6 +67,9 @@ class DurableFileSystem : public FileSystem {
   unsigned next_order_ = 0;
   unsigned next_temporary_ = 0;
 };
+
+// A DurableFileSystem on the operating system's disk.
+std::unique_ptr<DurableFileSystem> make_durable_file_system();
 
 // Whether `name` (without folder) is the name of a temporary of the file
 // named `target` (without folder).

@@ -66,9 +66,38 @@ class PosixDisk : public Disk {
   }
 
   int create(const std::string& path) override {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) throw FileError("create", path, reason(errno));
     return fd;
+  }
+
+  int create_unnamed(const std::string& folder) override {
+    const int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    // Not every file system makes unnamed files; a named temporary does the same work.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return -1;
+    throw FileError("create", folder, reason(errno));
+  }
+
+  void link(int file, const std::string& path) override {
+    const std::string self = "/proc/self/fd/" + std::to_string(file);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+    const int error = errno;
+    if (::linkat(file, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return;
+    throw FileError("create", path, reason(error));
+  }
+
+  std::string read_file(int file) override {
+    std::string content;
+    char chunk[1 << 16];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(file, chunk, sizeof chunk, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw FileError("read", "", reason(errno));
+      if (n == 0) return content;
+      content.append(chunk, static_cast<size_t>(n));
+      at += n;
+    }
   }
 
   void write_at(int file, uint64_t offset, std::string_view bytes) override {
@@ -117,8 +146,12 @@ class PosixDisk : public Disk {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> make_real_file_system() {
+std::unique_ptr<DurableFileSystem> make_durable_file_system() {
   return std::make_unique<DurableFileSystem>(std::make_unique<PosixDisk>());
+}
+
+std::unique_ptr<FileSystem> make_real_file_system() {
+  return make_durable_file_system();
 }
 
 }  // namespace brevanto

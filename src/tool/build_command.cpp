@@ -4,6 +4,7 @@
 #include "finish/build.h"
 #include "platform/cp1252.h"
 #include "platform/memory_file_system.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/diagnostics.h"
@@ -20,6 +21,7 @@ std::string windows_1252(const std::string& utf8, const std::string& what) {
 
 struct Request {
   Build build;
+  std::string folder;
   int32_t flag = 1;
   bool werror = false;
 };
@@ -33,8 +35,8 @@ Request parse_request(const std::vector<std::string>& args) {
   Request request;
   // The slots and identification codes see Windows-1252; file names stay as given.
   request.build.identity = {windows_1252(name, "NAME"), windows_1252(code, "CODE")};
-  request.build.paths =
-      scenario_paths(options.value("--dir").value_or("."), ScenarioIdentity{name, code});
+  request.folder = options.value("--dir").value_or(".");
+  request.build.paths = scenario_paths(request.folder, ScenarioIdentity{name, code});
   request.flag = options.has("--no-geometry") ? 0 : 1;
   request.werror = options.has("--werror");
   return request;
@@ -73,10 +75,17 @@ int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& e
 
 }  // namespace
 
+int build_on(FileSystem& fs, const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err) {
+  Request request = parse_request(args);
+  return compile(request, fs, out, err);
+}
+
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Request request = parse_request(args);
-  auto fs = make_real_file_system();
-  return compile(request, *fs, out, err);
+  const ScenarioPaths paths = request.build.paths;
+  return run_alone("scenario-tool", request.folder, paths, err,
+                   [&](FileSystem& fs) { return compile(request, fs, out, err); });
 }
 
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace brevanto {
 
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `build` on a given file system, as one run in the folder (tests).
+int build_on(FileSystem& fs, const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err);
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int dump_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int plan_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -43,6 +43,7 @@ int plan_command(const std::vector<std::string>& args, std::ostream&, std::ostre
   try {
     const PlanInput in = read_compiled(*fs, scenario_paths(folder, ScenarioIdentity{name, code}));
     write_bytes(*fs, output, plan_svg(in));
+    fs->commit();
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;
