@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "platform/signals.h"
 
@@ -210,41 +211,51 @@ void DurableFileSystem::remove(const std::string& path) {
   }
 }
 
+void DurableFileSystem::Failure::note(const FileError& error, unsigned order) {
+  if (!first || order < at) {
+    first = error;
+    at = order;
+  }
+}
+
 void DurableFileSystem::commit() {
-  std::optional<FileError> failure;
-  unsigned failed_at = UINT_MAX;  // the place of the first operation that failed
-  auto fail = [&](const FileError& e, unsigned order) {
-    if (order < failed_at || !failure) {
-      failure = e;
-      failed_at = std::min(failed_at, order);
-    }
-  };
-  // Every temporary reaches the device before any name points at it; the
-  // flushes come one after the other, so the device takes them in one go.
-  size_t flushed = 0;
-  for (; flushed < staged_.size(); ++flushed) {
-    Staged& s = staged_[flushed];
+  Failure failure;
+  const size_t flushed = flush_staged(failure);
+  flush_folders(name_staged(flushed, failure), failure);
+  delete_removed(failure);
+  if (failure.first) throw *failure.first;
+}
+
+// Every temporary reaches the device before any name points at it; the
+// flushes come one after the other, so the device takes them in one go.
+size_t DurableFileSystem::flush_staged(Failure& failure) {
+  for (size_t i = 0; i < staged_.size(); ++i) {
     check_interrupted();
     try {
-      for_path(s.path, [&] { disk_.flush(s.file); });
+      for_path(staged_[i].path, [&] { disk_.flush(staged_[i].file); });
     } catch (const FileError& e) {
-      fail(e, s.order);
-      break;
+      failure.note(e, staged_[i].order);
+      return i;
     }
   }
+  return staged_.size();
+}
+
+// Names the first `flushed` staged files, in order; drops the rest. Returns
+// the folders whose names changed.
+std::vector<std::string> DurableFileSystem::name_staged(size_t flushed, Failure& failure) {
   std::vector<std::string> folders;
-  size_t renamed = 0;
-  for (; renamed < flushed; ++renamed) {
-    Staged& s = staged_[renamed];
+  size_t named = 0;
+  for (; named < flushed; ++named) {
+    Staged& s = staged_[named];
     try {
       if (!s.named) for_path(s.path, [&] { disk_.link(s.file, s.temporary); });
       s.named = true;
-      const int file = s.file;
-      s.file = -1;
+      const int file = std::exchange(s.file, -1);
       for_path(s.path, [&] { disk_.close(file); });
       for_path(s.path, [&] { disk_.rename(s.temporary, s.path); });
     } catch (const FileError& e) {
-      fail(e, s.order);
+      failure.note(e, s.order);
       break;
     }
     const std::string folder = folder_of(s.path);
@@ -252,26 +263,34 @@ void DurableFileSystem::commit() {
       folders.push_back(folder);
     }
   }
-  for (size_t i = renamed; i < staged_.size(); ++i) discard(staged_[i]);
+  for (size_t i = named; i < staged_.size(); ++i) discard(staged_[i]);
   staged_.clear();
+  return folders;
+}
+
+void DurableFileSystem::flush_folders(const std::vector<std::string>& folders, Failure& failure) {
   for (const std::string& folder : folders) {
     try {
       disk_.flush_folder(folder);
     } catch (const FileError& e) {
-      fail(e, 0);
+      failure.note(e, 0);  // the names already in place are not yet safe: worst of all
     }
   }
-  // Deletions last: what the run removed stays until what it built is durable.
+}
+
+// Deletions last: what the run removed stays until what it built is durable.
+// A removal that came after the failure does not happen.
+void DurableFileSystem::delete_removed(Failure& failure) {
+  const unsigned until = failure.first ? failure.at : UINT_MAX;
   for (const Removal& r : removals_) {
-    if (r.order > failed_at) continue;
+    if (r.order > until) continue;
     try {
       disk_.unlink(r.path);
     } catch (const FileError& e) {
-      fail(e, r.order);
+      failure.note(e, r.order);
     }
   }
   removals_.clear();
-  if (failure) throw *failure;
 }
 
 void DurableFileSystem::remove_stale_temporaries(const std::vector<std::string>& paths) {

@@ -13,7 +13,7 @@
 // flushes each folder once, and only then deletes the files removed during
 // the run: a source is never gone before what was built from it is durable.
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,10 +54,20 @@ class DurableFileSystem : public FileSystem {
     unsigned order = 0;
   };
 
+  // The first failure of a commit, by its place in the run.
+  struct Failure {
+    std::optional<FileError> first;
+    unsigned at = 0;
+    void note(const FileError& error, unsigned order);
+  };
+
+  size_t flush_staged(Failure& failure);
+  std::vector<std::string> name_staged(size_t flushed, Failure& failure);
+  void flush_folders(const std::vector<std::string>& folders, Failure& failure);
+  void delete_removed(Failure& failure);
   const Staged* staged(const std::string& path) const;
   void discard(const Staged& s);
   void discard_staged(const std::string& path);
-  void commit_before(unsigned order);
   std::string temporary_name(const std::string& path);
 
   std::unique_ptr<Disk> owned_;
