@@ -20,12 +20,13 @@ CrashDisk::CrashDisk(const std::map<std::string, std::string>& files) {
   durable_names_ = names_;
 }
 
-void CrashDisk::step() {
+void CrashDisk::step(const std::string& operation, const std::string& path) {
   alive();
   if (++operations_ >= lose_power_at_) {
     lost_ = true;
     throw PowerLoss{};
   }
+  if (operations_ == refuse_at_) throw FileError(operation, path, refusal_);
 }
 
 void CrashDisk::alive() const {
@@ -84,7 +85,7 @@ std::vector<std::string> CrashDisk::list(const std::string& folder) {
 }
 
 int CrashDisk::create(const std::string& path) {
-  step();
+  step("create", path);
   if (names_.count(path) != 0) throw FileError("create", path, "File exists");
   const int inode = static_cast<int>(inodes_.size());
   inodes_.push_back(Inode{});
@@ -93,14 +94,14 @@ int CrashDisk::create(const std::string& path) {
   return inode;
 }
 
-int CrashDisk::create_unnamed(const std::string&) {
-  step();
+int CrashDisk::create_unnamed(const std::string& folder) {
+  step("create", folder);
   inodes_.push_back(Inode{});
   return static_cast<int>(inodes_.size() - 1);
 }
 
 void CrashDisk::link(int file, const std::string& path) {
-  step();
+  step("create", path);
   if (names_.count(path) != 0) throw FileError("create", path, "File exists");
   const NameChange change{"", path, file};
   apply(names_, change);
@@ -113,7 +114,7 @@ std::string CrashDisk::read_file(int file) {
 }
 
 void CrashDisk::write_at(int file, uint64_t offset, std::string_view bytes) {
-  step();
+  step("write", "");
   std::string& target = inodes_[static_cast<size_t>(file)].bytes;
   const size_t end = static_cast<size_t>(offset) + bytes.size();
   if (target.size() < end) target.resize(end, '\0');
@@ -121,31 +122,31 @@ void CrashDisk::write_at(int file, uint64_t offset, std::string_view bytes) {
 }
 
 void CrashDisk::flush(int file) {
-  step();
+  step("sync", "");
   Inode& node = inodes_[static_cast<size_t>(file)];
   node.flushed = node.bytes;
 }
 
 void CrashDisk::close(int) {
-  step();
+  step("write", "");
 }
 
 void CrashDisk::rename(const std::string& from, const std::string& to) {
-  step();
+  step("replace", to);
   const NameChange change{from, to, inode_of(from, "replace")};
   apply(names_, change);
   changes_.push_back(change);
 }
 
 void CrashDisk::unlink(const std::string& path) {
-  step();
+  step("delete", path);
   const NameChange change{path, "", inode_of(path, "delete")};
   apply(names_, change);
   changes_.push_back(change);
 }
 
 void CrashDisk::flush_folder(const std::string& folder) {
-  step();
+  step("sync", folder);
   std::vector<NameChange> later;
   for (const NameChange& change : changes_) {
     const std::string& path = change.to.empty() ? change.from : change.to;

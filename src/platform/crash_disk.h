@@ -36,6 +36,12 @@ class CrashDisk : public Disk {
   // Loses the power at the `operation`-th operation that changes something
   // (counted from 1 on).
   void lose_power_at(size_t operation) { lose_power_at_ = operation; }
+  // Refuses the `operation`-th operation that changes something with
+  // `reason`, as a disk that fails (a flush that reports an I/O error).
+  void refuse_at(size_t operation, std::string reason) {
+    refuse_at_ = operation;
+    refusal_ = std::move(reason);
+  }
   // The operations that changed something so far.
   size_t operations() const { return operations_; }
   // Changes of names not yet made durable by a folder flush.
@@ -72,7 +78,8 @@ class CrashDisk : public Disk {
     int inode = -1;
   };
 
-  void step();  // counts a changing operation; loses the power when due
+  // Counts a changing operation; loses the power or refuses it when due.
+  void step(const std::string& operation, const std::string& path);
   void alive() const;
   int inode_of(const std::string& path, const std::string& operation) const;
   static void apply(std::map<std::string, int>& names, const NameChange& change);
@@ -83,6 +90,8 @@ class CrashDisk : public Disk {
   std::vector<NameChange> changes_;           // since then, in order
   size_t operations_ = 0;
   size_t lose_power_at_ = SIZE_MAX;
+  size_t refuse_at_ = SIZE_MAX;
+  std::string refusal_;
   bool lost_ = false;
 };
 

@@ -59,5 +59,40 @@ TEST(PowerLoss, AtEveryOperationOfAnInstallOverAnEarlierOne) {
   power_loss_everywhere(complete_files());
 }
 
+// A disk that refuses each operation in turn (a failed flush among them):
+// the run stops with status 3 and one line naming the operation, leaves no
+// temporary, and every name whole.
+TEST(DiskFailures, EachOperationOfAnInstallRefusedInTurn) {
+  const Files complete = complete_files();
+  // A run stopped by a failure may leave the text sources written before it.
+  Files written;
+  for (const auto& [name, bytes] : testing::complete_install())
+    written[kFolder + "/" + name] = bytes;
+  for (const Files& before : {Files{}, complete}) {
+    for (size_t k = 1;; ++k) {
+      CrashDisk disk(before);
+      disk.refuse_at(k, "Input/output error");
+      testing::InstallRun run;
+      {
+        DurableFileSystem fs(disk);
+        run = testing::install(fs, kFolder);
+      }
+      if (k > disk.operations()) break;  // nothing was refused: every operation has had its turn
+      if (run.status == kExitOk) {
+        // Only a temporary's clean-up was refused, and it has no name to leave.
+        EXPECT_EQ(disk.files(), complete) << "operation " << k;
+        continue;
+      }
+      EXPECT_EQ(run.status, kExitFileError) << "operation " << k;
+      EXPECT_TRUE(run.err.starts_with("brevanto: cannot ")) << run.err;
+      EXPECT_TRUE(run.err.ends_with(": Input/output error\n")) << run.err;
+      EXPECT_TRUE(testing::whole(before, written, disk.files(), install_names())) << run.err;
+      for (const auto& [path, bytes] : disk.files()) {
+        EXPECT_TRUE(written.count(path)) << path << " left by a refusal at operation " << k;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brevanto
