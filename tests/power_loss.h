@@ -32,7 +32,7 @@ inline ::testing::AssertionResult whole(const Files& before, const Files& after,
   for (const auto& [path, bytes] : found) {
     bool ours = false;
     for (const std::string& name : names) {
-      if (path == name || is_temporary_of(base_name(path), base_name(name))) ours = true;
+      if (path == name || is_temporary(base_name(path))) ours = true;
     }
     if (!ours) return ::testing::AssertionFailure() << "a stranger appeared: " << path;
   }

@@ -16,6 +16,9 @@ class Disk {
   // Whether a regular file of that name exists.
   virtual bool is_file(const std::string& path) = 0;
   virtual std::string read(const std::string& path) = 0;
+  // The whole content of a file of at most `limit` bytes; a larger one is
+  // refused (FileError "read").
+  virtual std::string read_at_most(const std::string& path, uint64_t limit);
   // The names in a folder, without "." and "..".
   virtual std::vector<std::string> list(const std::string& folder) = 0;
   // Refuses to replace `path` when what it names must be kept (a file marked

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/signals.h"
+#include "platform/temporary_name.h"
 
 namespace brevanto {
 namespace {
@@ -15,11 +16,6 @@ namespace {
 std::string folder_of(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Runs `step` on a temporary of `path`; a refusal names `path`, the name the
@@ -80,17 +76,24 @@ class DiskOutput : public OutputFile {
 
 }  // namespace
 
-bool is_temporary_of(const std::string& name, const std::string& target) {
-  const std::string prefix = "." + target + ".";
+bool is_temporary(const std::string& name) {
+  // ".brevanto-PID-N.tmp"
+  const std::string prefix = ".brevanto-";
   const std::string suffix = ".tmp";
   if (name.size() <= prefix.size() + suffix.size()) return false;
   if (name.compare(0, prefix.size(), prefix) != 0) return false;
   if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
   const std::string_view middle =
       std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  const size_t dot = middle.find('.');
-  return dot != std::string_view::npos && all_digits(middle.substr(0, dot)) &&
-         all_digits(middle.substr(dot + 1));
+  const size_t dash = middle.find('-');
+  return dash != std::string_view::npos && all_digits(middle.substr(0, dash)) &&
+         all_digits(middle.substr(dash + 1));
+}
+
+std::string Disk::read_at_most(const std::string& path, uint64_t limit) {
+  std::string content = read(path);
+  if (content.size() > limit) throw file_too_large(path, limit);
+  return content;
 }
 
 DurableFileSystem::DurableFileSystem(Disk& disk) : disk_(disk) {}
@@ -130,11 +133,6 @@ void DurableFileSystem::discard_staged(const std::string& path) {
   staged_.erase(it);
 }
 
-std::string DurableFileSystem::temporary_name(const std::string& path) {
-  return folder_of(path) + "/." + name_of(path) + "." + std::to_string(::getpid()) + "." +
-         std::to_string(next_temporary_++) + ".tmp";
-}
-
 bool DurableFileSystem::exists(const std::string& path) {
   if (staged(path)) return true;
   for (const Removal& r : removals_) {
@@ -151,6 +149,14 @@ std::string DurableFileSystem::read(const std::string& path) {
     if (r.path == path) throw FileError("open", path, "No such file or directory");
   }
   return disk_.read(path);
+}
+
+std::string DurableFileSystem::read_at_most(const std::string& path, uint64_t limit) {
+  if (staged(path)) return FileSystem::read_at_most(path, limit);
+  for (const Removal& r : removals_) {
+    if (r.path == path) throw FileError("open", path, "No such file or directory");
+  }
+  return disk_.read_at_most(path, limit);
 }
 
 void DurableFileSystem::write(const std::string& path,
@@ -303,12 +309,7 @@ void DurableFileSystem::remove_stale_temporaries(const std::vector<std::string>&
   }
   for (const std::string& folder : folders) {
     for (const std::string& entry : disk_.list(folder)) {
-      for (const std::string& path : paths) {
-        if (folder_of(path) == folder && is_temporary_of(entry, name_of(path))) {
-          disk_.unlink(folder + "/" + entry);
-          break;
-        }
-      }
+      if (is_temporary(entry)) disk_.unlink(folder + "/" + entry);
     }
   }
 }

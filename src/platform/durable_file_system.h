@@ -33,12 +33,13 @@ class DurableFileSystem : public FileSystem {
 
   bool exists(const std::string& path) override;
   std::string read(const std::string& path) override;
+  std::string read_at_most(const std::string& path, uint64_t limit) override;
   void write(const std::string& path, const std::function<void(OutputFile&)>& fill) override;
   void remove(const std::string& path) override;
   void commit() override;
 
-  // Deletes the temporaries of `paths` that a killed run left in their
-  // folders. Only while no other run can be using them (under the folder lock).
+  // Deletes the temporaries that a killed run left in the folders of
+  // `paths`. Only while no other run can be using them (under the folder lock).
   void remove_stale_temporaries(const std::vector<std::string>& paths);
 
  private:
@@ -68,21 +69,19 @@ class DurableFileSystem : public FileSystem {
   const Staged* staged(const std::string& path) const;
   void discard(const Staged& s);
   void discard_staged(const std::string& path);
-  std::string temporary_name(const std::string& path);
 
   std::unique_ptr<Disk> owned_;
   Disk& disk_;
   std::vector<Staged> staged_;
   std::vector<Removal> removals_;
   unsigned next_order_ = 0;
-  unsigned next_temporary_ = 0;
 };
 
 // A DurableFileSystem on the operating system's disk.
 std::unique_ptr<DurableFileSystem> make_durable_file_system();
 
-// Whether `name` (without folder) is the name of a temporary of the file
-// named `target` (without folder).
-bool is_temporary_of(const std::string& name, const std::string& target);
+// Whether `name` (without folder) is the name of a temporary file that a run
+// of this program makes (see platform/temporary_name.h).
+bool is_temporary(const std::string& name);
 
 }  // namespace brevanto

@@ -9,6 +9,7 @@
 
 #include "platform/disk.h"
 #include "platform/durable_file_system.h"
+#include "platform/file_checks.h"
 
 namespace brevanto {
 namespace {
@@ -21,27 +22,14 @@ class PosixDisk : public Disk {
  public:
   bool is_file(const std::string& path) override {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // A FIFO or device of that name counts as there, so that reading it says what it is.
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
   }
 
-  std::string read(const std::string& path) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileError("open", path, reason(errno));
-    std::string content;
-    char chunk[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int error = errno;
-        ::close(fd);
-        throw FileError("read", path, reason(error));
-      }
-      if (n == 0) break;
-      content.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return content;
+  std::string read(const std::string& path) override { return read_regular_file(path, UINT64_MAX); }
+
+  std::string read_at_most(const std::string& path, uint64_t limit) override {
+    return read_regular_file(path, limit);
   }
 
   std::vector<std::string> list(const std::string& folder) override {
@@ -63,6 +51,7 @@ class PosixDisk : public Disk {
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
       throw FileError("replace", path, "read-only file");
     }
+    check_output_target(path);
   }
 
   int create(const std::string& path) override {

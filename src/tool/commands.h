@@ -9,10 +9,12 @@
 
 namespace brevanto {
 
+class FileSystem;
+
+// `build` on a given disk (a memory one in tests).
+int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std::ostream& out,
+                     std::ostream& err);
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// `build` on a given file system, as one run in the folder (tests).
-int build_on(FileSystem& fs, const std::vector<std::string>& args, std::ostream& out,
-             std::ostream& err);
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int dump_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int plan_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

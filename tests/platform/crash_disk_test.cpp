@@ -77,13 +77,16 @@ TEST(DurableFileSystem, AFailureFirstCommitsWhatCameBefore) {
 }
 
 TEST(DurableFileSystem, AnUncommittedRunLeavesNothingAndStaleTemporariesGo) {
-  CrashDisk disk(Files{{"/f/.a.12.0.tmp", "stale"}, {"/f/.b.12.0.tmp", "someone else's"}});
+  CrashDisk disk(Files{{"/f/.brevanto-12-0.tmp", "stale"},
+                       {"/f/.a.12.0.tmp", "someone else's"},
+                       {"/g/.brevanto-12-0.tmp", "another folder's"}});
   {
     DurableFileSystem fs(disk);
     fs.remove_stale_temporaries({"/f/a"});
     write_bytes(fs, "/f/a", "never named");
   }
-  EXPECT_EQ(disk.files(), (Files{{"/f/.b.12.0.tmp", "someone else's"}}));
+  EXPECT_EQ(disk.files(), (Files{{"/f/.a.12.0.tmp", "someone else's"},
+                                 {"/g/.brevanto-12-0.tmp", "another folder's"}}));
 }
 
 TEST(DurableFileSystem, TemporaryNames) {
@@ -91,11 +94,11 @@ TEST(DurableFileSystem, TemporaryNames) {
     const char* name;
     bool temporary;
   };
-  for (const Case& c :
-       {Case{".a.dat.123.4.tmp", true}, Case{".a.dat.1.0.tmp", true}, Case{"a.dat", false},
-        Case{".a.dat.tmp", false}, Case{".a.dat.12.tmp", false}, Case{".a.dat.x.1.tmp", false},
-        Case{".b.dat.1.1.tmp", false}, Case{".a.dat.1.1.tmp.x", false}}) {
-    EXPECT_EQ(is_temporary_of(c.name, "a.dat"), c.temporary) << c.name;
+  for (const Case& c : {Case{".brevanto-123-4.tmp", true}, Case{".brevanto-1-0.tmp", true},
+                        Case{"a.dat", false}, Case{".brevanto-.tmp", false},
+                        Case{".brevanto-12.tmp", false}, Case{".brevanto-x-1.tmp", false},
+                        Case{".a.dat.1.1.tmp", false}, Case{".brevanto-1-1.tmp.x", false}}) {
+    EXPECT_EQ(is_temporary(c.name), c.temporary) << c.name;
   }
 }
 

@@ -69,8 +69,7 @@ TEST_F(RealFileSystemTest, RefusalsNameOperationPathAndReason) {
     EXPECT_EQ(std::string(e.what()), "cannot replace '" + path("ro.dat") + "': read-only file");
   }
   EXPECT_EQ(fs_->read(path("ro.dat")), "keep");
-  write_bytes(*fs_, path("dir"), "x");
-  EXPECT_THROW(fs_->commit(), FileError);
+  EXPECT_THROW(write_bytes(*fs_, path("dir"), "x"), FileError);  // refused before it is written
   EXPECT_FALSE(fs_->exists(path("dir")));  // a directory is not a file
   EXPECT_THROW(fs_->remove(path("missing")), FileError);
   EXPECT_THROW(fs_->read(path("missing")), FileError);

@@ -20,8 +20,9 @@ const ScenarioPaths kPaths = scenario_paths(kFolder, embedded_identity());
 
 void build_on_disk(FileSystem& fs) {
   std::ostringstream out, err;
-  const int status =
-      build_on(fs, {"--dir", kFolder, "--name", "Brevanto", "--code", "L47100"}, out, err);
+  const int status = build_command_on(
+      fs, {"--dir", kFolder, "--name", "Brevanto", "--code", "L47100", "--delete-sources"}, out,
+      err);
   EXPECT_EQ(status, 0) << err.str();
 }
 
