@@ -5,6 +5,8 @@
 
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "sources/text_writer.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 
 int main() {
@@ -17,6 +19,14 @@ int main() {
     std::cerr << e.what() << '\n';
     return brevanto::kExitFileError;
   }
-  auto fs = brevanto::make_real_file_system();
-  return brevanto::start_installer(*fs, console, executable, folder);
+  // Which scenario is known before the folder is touched: a damaged package
+  // is refused with nothing written.
+  const brevanto::OwnScenario own = brevanto::own_scenario(executable, console);
+  if (own.refused) return *own.refused;
+  const brevanto::ScenarioTexts texts = own.texts();
+  const brevanto::ScenarioPaths paths =
+      brevanto::scenario_paths(folder, brevanto::identity_of(texts));
+  return brevanto::run_alone("brevanto", folder, paths, std::cerr, [&](brevanto::FileSystem& fs) {
+    return brevanto::run_installer(fs, console, folder, texts);
+  });
 }

@@ -11,7 +11,7 @@ namespace brevanto {
 namespace {
 
 void read_from_memory(benchmark::State& state, const std::string& bytes) {
-  const ReadAt read = [&](uint64_t offset, uint64_t length) {
+  const ReadPart read = [&](uint64_t offset, uint64_t length) {
     return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
   };
   for (auto _ : state) benchmark::DoNotOptimize(read_package(bytes.size(), read));

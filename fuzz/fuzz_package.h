@@ -29,14 +29,16 @@ inline void run_package_input(std::string_view input) {
 
   MemoryFileSystem fs;
   const std::string executable = "/s/installer";
-  fs.files()[executable] = image + appended;
+  const std::string bytes = image + appended;
+  fs.files()[executable] = bytes;
+  const ReadPart read = [&](uint64_t offset, uint64_t length) {
+    return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
+  };
   std::ostringstream out, err;
   Console console{out, err};
-  const int status = start_installer(fs, console, executable, "/s");
+  const int status = start_installer(fs, console, bytes.size(), read, "/s");
 
-  const PackageReading reading = read_package(
-      image.size() + appended.size(),
-      [&](uint64_t offset, uint64_t length) { return fs.read_part(executable, offset, length); });
+  const PackageReading reading = read_package(bytes.size(), read);
   if (reading.kind == PackageReading::Kind::kDamaged) {
     require(status == 3, "a damaged package ends with status 3");
     require(fs.files().size() == 1, "a damaged package writes nothing");

@@ -30,7 +30,7 @@ struct Table {
   bool readable = false;
 };
 
-Table read_table(ImageEnd& image, uint64_t file_size, const ReadAt& read, uint64_t offset,
+Table read_table(ImageEnd& image, uint64_t file_size, const ReadPart& read, uint64_t offset,
                  uint64_t count, uint64_t size) {
   if (count == 0) return {"", true};
   const uint64_t length = count * size;
@@ -55,7 +55,7 @@ constexpr ElfLayout kElf32{52, 28, 32, 42, 32, 4, 16, 40, 4, 16, 20, 4};
 constexpr ElfLayout kElf64{64, 32, 40, 54, 56, 8, 32, 64, 4, 24, 32, 8};
 constexpr uint64_t kNoBits = 8;  // a section that takes no room in the file
 
-ImageEnd elf_end(uint64_t file_size, const ReadAt& read, std::string_view head) {
+ImageEnd elf_end(uint64_t file_size, const ReadPart& read, std::string_view head) {
   ImageEnd image;
   if (head.size() < 6 || (head[4] != 1 && head[4] != 2) || head[5] != 1) {
     image.fault = "it is not a little-endian ELF executable";
@@ -101,7 +101,7 @@ constexpr uint64_t kSymbolSize = 18;   // one entry of the COFF symbol table
 
 // The COFF symbol table and the string table after it (mingw keeps them in
 // an unstripped executable); the string table starts with its own size.
-void add_symbols(ImageEnd& image, uint64_t file_size, const ReadAt& read, std::string_view coff) {
+void add_symbols(ImageEnd& image, uint64_t file_size, const ReadPart& read, std::string_view coff) {
   const uint64_t symbols = get(coff, 12, 4), count = get(coff, 16, 4);
   if (symbols == 0) return;
   const uint64_t strings = add(symbols, count * kSymbolSize);
@@ -110,7 +110,7 @@ void add_symbols(ImageEnd& image, uint64_t file_size, const ReadAt& read, std::s
   image.end = std::max(image.end, add(strings, get(read(strings, 4), 0, 4)));
 }
 
-ImageEnd pe_end(uint64_t file_size, const ReadAt& read, std::string_view head) {
+ImageEnd pe_end(uint64_t file_size, const ReadPart& read, std::string_view head) {
   ImageEnd image;
   image.end = 0x40;
   if (head.size() < 0x40) return image;
@@ -156,7 +156,7 @@ ImageEnd pe_end(uint64_t file_size, const ReadAt& read, std::string_view head) {
 
 }  // namespace
 
-ImageEnd executable_image_end(uint64_t file_size, const ReadAt& read) {
+ImageEnd executable_image_end(uint64_t file_size, const ReadPart& read) {
   const std::string head = read(0, 64);
   if (head.size() >= 4 && head.compare(0, 4,
                                        "\x7F"

@@ -9,7 +9,7 @@
 namespace brevanto {
 
 // Reads `length` bytes at `offset` of the file; fewer only past its end.
-using ReadAt = std::function<std::string(uint64_t offset, uint64_t length)>;
+using ReadPart = std::function<std::string(uint64_t offset, uint64_t length)>;
 
 struct ImageEnd {
   uint64_t end = 0;  // may lie past the file's size: the file was cut
@@ -24,6 +24,6 @@ struct ImageEnd {
 
 // The end of the ELF (32 or 64 bits, little-endian) or PE (PE32 or PE32+)
 // image held by a file of `file_size` bytes.
-ImageEnd executable_image_end(uint64_t file_size, const ReadAt& read);
+ImageEnd executable_image_end(uint64_t file_size, const ReadPart& read);
 
 }  // namespace brevanto

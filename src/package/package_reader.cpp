@@ -44,7 +44,7 @@ std::optional<std::string> texts_fault(const ScenarioTexts& texts) {
 // a signature added after packaging, less the zero bytes a signing tool puts
 // before it (the signature starts at a multiple of 8; a trailer ends in the
 // magic, never in a zero byte).
-uint64_t appended_end(uint64_t file_size, const ImageEnd& image, const ReadAt& read) {
+uint64_t appended_end(uint64_t file_size, const ImageEnd& image, const ReadPart& read) {
   if (image.signature_end == 0) return file_size;
   uint64_t end = image.signature;
   const uint64_t padding = std::min<uint64_t>(7, end - image.end);
@@ -61,7 +61,7 @@ std::optional<std::string> package_identity_problem(const ScenarioIdentity& id) 
   return identity_problem(id, true, kNameLimit, kTemporaryNameMax);
 }
 
-PackageReading read_package(uint64_t file_size, const ReadAt& read) {
+PackageReading read_package(uint64_t file_size, const ReadPart& read) {
   const ImageEnd image = executable_image_end(file_size, read);
   if (!image.fault.empty()) return damaged({}, image.fault);
   if (image.end > file_size)

@@ -34,6 +34,6 @@ std::optional<std::string> package_identity_problem(const ScenarioIdentity& id);
 // a payload and a sound trailer (payload.h) whose texts can be installed as
 // they stand and whose identity keeps the rules of a file name. Reads only
 // the headers, the trailer and the payload.
-PackageReading read_package(uint64_t file_size, const ReadAt& read);
+PackageReading read_package(uint64_t file_size, const ReadPart& read);
 
 }  // namespace brevanto

@@ -8,12 +8,6 @@ FileError::FileError(std::string operation, std::string path, std::string reason
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 
-std::string FileSystem::read_part(const std::string& path, uint64_t offset, uint64_t length) {
-  const std::string content = read(path);
-  if (offset >= content.size()) return {};
-  return content.substr(offset, length);
-}
-
 std::string FileSystem::read_at_most(const std::string& path, uint64_t limit) {
   std::string content = read(path);
   if (content.size() > limit) throw file_too_large(path, limit);

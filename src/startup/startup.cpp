@@ -1,7 +1,9 @@
 #include "startup/startup.h"
 
+#include <algorithm>
+
 #include "finish/build.h"
-#include "package/package_reader.h"
+#include "platform/file_checks.h"
 #include "sources/text_writer.h"
 #include "startup/report.h"
 
@@ -11,26 +13,31 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder,
                   const ScenarioTexts& texts) {
   try {
     Build b;
-    b.identity = identity_of(texts);
-    b.paths = scenario_paths(folder, b.identity);
-    show_waiting(console);
-    dati_linea(fs, b.paths, texts);
-    dati_treno(fs, b.paths, texts);
-    dati_note(fs, b.paths, texts);
-    dati_rallentamenti(fs, b.paths, texts);
-    dati_scheda(fs, b.paths, texts);
-    int32_t flag = 1;
-    memorizza_percorso(b, fs, console, flag);
-    if (b.status.code != 0) {
+    int status = kExitOk;
+    try {
+      b.identity = identity_of(texts);
+      b.paths = scenario_paths(folder, b.identity);
+      show_waiting(console);
+      dati_linea(fs, b.paths, texts);
+      dati_treno(fs, b.paths, texts);
+      dati_note(fs, b.paths, texts);
+      dati_rallentamenti(fs, b.paths, texts);
+      dati_scheda(fs, b.paths, texts);
+      int32_t flag = 1;
+      memorizza_percorso(b, fs, console, flag);
+    } catch (const ProgramEnd& end) {
+      status = end.exit_status;
+    }
+    // The outcome is told only once the files are in place.
+    fs.commit();
+    if (status == kExitOk && b.status.code != 0) {
       console.err << describe_rejection(b.status) << '\n';
       return kExitRejected;
     }
-    return kExitOk;
+    return status;
   } catch (const FileError& e) {
     console.err << "brevanto: " << e.what() << '\n';
     return kExitFileError;
-  } catch (const ProgramEnd& end) {
-    return end.exit_status;
   }
 }
 
@@ -38,28 +45,52 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder) {
   return run_installer(fs, console, folder, embedded_texts());
 }
 
-int start_installer(FileSystem& fs, Console& console, const std::string& executable,
-                    const std::string& folder) {
-  PackageReading package;
+ScenarioTexts OwnScenario::texts() const {
+  return package.kind == PackageReading::Kind::kScenario ? package.texts() : embedded_texts();
+}
+
+OwnScenario own_scenario(uint64_t size, const ReadPart& read, Console& console) {
+  OwnScenario own;
   try {
-    package = read_package(fs.size(executable), [&](uint64_t offset, uint64_t length) {
-      return fs.read_part(executable, offset, length);
-    });
+    own.package = read_package(size, read);
   } catch (const FileError& e) {
     console.err << "brevanto: " << e.what() << '\n';
-    return kExitFileError;
+    own.refused = kExitFileError;
+    return own;
   }
-  switch (package.kind) {
-    case PackageReading::Kind::kStock:
-      return run_installer(fs, console, folder);
-    case PackageReading::Kind::kScenario:
-      return run_installer(fs, console, folder, package.texts());
-    case PackageReading::Kind::kDamaged:
-      break;
+  if (own.package.kind == PackageReading::Kind::kDamaged) {
+    console.err << "brevanto: this scenario package is damaged (" << own.package.damage
+                << "); nothing was installed: download it again\n";
+    own.refused = kExitFileError;
   }
-  console.err << "brevanto: this scenario package is damaged (" << package.damage
-              << "); nothing was installed: download it again\n";
-  return kExitFileError;
+  return own;
+}
+
+OwnScenario own_scenario(const std::string& path, Console& console) {
+  try {
+    InputFile file(path);
+    return own_scenario(
+        file.size(),
+        [&](uint64_t offset, uint64_t length) {
+          if (offset >= file.size()) return std::string();
+          std::string bytes(std::min(length, file.size() - offset), '\0');
+          bytes.resize(file.read_at(offset, bytes.data(), bytes.size()));
+          return bytes;
+        },
+        console);
+  } catch (const FileError& e) {
+    console.err << "brevanto: " << e.what() << '\n';
+    OwnScenario own;
+    own.refused = kExitFileError;
+    return own;
+  }
+}
+
+int start_installer(FileSystem& fs, Console& console, uint64_t size, const ReadPart& read,
+                    const std::string& folder) {
+  const OwnScenario own = own_scenario(size, read, console);
+  if (own.refused) return *own.refused;
+  return run_installer(fs, console, folder, own.texts());
 }
 
 }  // namespace brevanto

@@ -1,8 +1,10 @@
 #pragma once
 // Start-up: the installer's whole run, in its fixed order.
+#include <optional>
 #include <string>
 
 #include "model/scenario_texts.h"
+#include "package/package_reader.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 
@@ -22,11 +24,23 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder,
                   const ScenarioTexts& texts);
 int run_installer(FileSystem& fs, Console& console, const std::string& folder);
 
-// The installer's start: reads its own executable at `executable` and
-// installs the scenario of the package it is into `folder`, or the embedded
-// scenario when nothing is appended to its image. A damaged package is
-// refused with exit status 3 before anything is written.
-int start_installer(FileSystem& fs, Console& console, const std::string& executable,
+// The scenario the installer's own executable carries: the texts of the
+// package it is, or the embedded texts when nothing is appended to its image.
+// A damaged package, or an executable that cannot be read, is refused: the
+// message is shown and `refused` holds exit status 3.
+struct OwnScenario {
+  PackageReading package;  // owns a payload's bytes
+  std::optional<int> refused;
+  ScenarioTexts texts() const;
+};
+OwnScenario own_scenario(uint64_t size, const ReadPart& read, Console& console);
+// The same for the executable file at `path` on the disk.
+OwnScenario own_scenario(const std::string& path, Console& console);
+
+// The installer's start on a given file system (memory in tests): the own
+// scenario of the executable of `size` bytes, installed into `folder`, or its
+// refusal before anything is written.
+int start_installer(FileSystem& fs, Console& console, uint64_t size, const ReadPart& read,
                     const std::string& folder);
 
 }  // namespace brevanto

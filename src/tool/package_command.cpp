@@ -158,6 +158,7 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
       file.write(image);
       file.write(tail);
     });
+    fs->commit();
     mark_executable(request.output);
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';

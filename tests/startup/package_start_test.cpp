@@ -20,11 +20,17 @@ struct Start {
   std::string out, err;
 };
 
-Start start(MemoryFileSystem& fs) {
+// Starts the installer whose executable `fs` holds at kExecutable, read
+// through `read` when given.
+Start start(MemoryFileSystem& fs, const ReadPart& read = {}) {
   std::ostringstream out, err;
   Console console{out, err};
+  const std::string bytes = fs.files()[kExecutable];
+  const ReadPart from_bytes = [&](uint64_t offset, uint64_t length) {
+    return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
+  };
   Start result;
-  result.status = start_installer(fs, console, kExecutable, "/s");
+  result.status = start_installer(fs, console, bytes.size(), read ? read : from_bytes, "/s");
   result.out = out.str();
   result.err = err.str();
   return result;
@@ -66,16 +72,18 @@ TEST(PackageStartTest, APackageInstallsItsOwnScenarioWithTheSameRun) {
 TEST(PackageStartTest, AnExecutableThatCannotBeReadInstallsNothing) {
   MemoryFileSystem fs;
   fs.files()[kExecutable] = kImage;
-  fs.set_fault([](const std::string& operation, const std::string& path) {
-    return operation == "read" && path == kExecutable
-               ? std::optional<std::string>("Input/output error")
-               : std::nullopt;
+  const Start started = start(fs, [](uint64_t, uint64_t) -> std::string {
+    throw FileError("read", kExecutable, "Input/output error");
   });
-  const Start started = start(fs);
   EXPECT_EQ(started.status, 3);
   EXPECT_EQ(started.out, "");
   EXPECT_EQ(started.err, "brevanto: cannot read '/s/installer': Input/output error\n");
   EXPECT_EQ(names(fs), std::set<std::string>{kExecutable});
+
+  std::ostringstream out, err;
+  Console console{out, err};
+  EXPECT_EQ(own_scenario("/nonexistent/brevanto", console).refused, 3);
+  EXPECT_EQ(err.str().rfind("brevanto: cannot open '/nonexistent/brevanto': ", 0), 0u) << err.str();
 }
 
 }  // namespace
