@@ -282,6 +282,18 @@ TEST_F(PackageTest, PackagesWithAWindowsStockAndReplacesAPackagesScenario) {
   EXPECT_EQ(slurp(root_ / "second.exe"), slurp(stock) + encode_package_tail(texts));
 }
 
+TEST_F(PackageTest, RefusesASignedStockInstaller) {
+  std::string stock = test::pe32plus(0x700, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x600, 0x100});
+  spit(root_ / "signed.exe", stock);
+  const Outcome made = package(kScenario, root_ / "package.exe", root_,
+                               " --installer " + quoted(root_ / "signed.exe"));
+  EXPECT_EQ(made.status, 2);
+  EXPECT_EQ(made.err.substr(made.err.rfind("scenario-tool:")),
+            "scenario-tool: " + (root_ / "signed.exe").string() +
+                " is signed; package with an unsigned installer, then sign the package\n");
+  EXPECT_FALSE(fsys::exists(root_ / "package.exe"));
+}
+
 TEST_F(PackageTest, NeverReplacesAFileItIsMadeOf) {
   const fsys::path scenario = root_ / "scenario";
   fsys::copy(kScenario, scenario);
