@@ -1,20 +1,21 @@
 // The installer: installs the embedded scenario into the folder that holds it.
 // Takes no command line and reads no configuration.
-#include <iostream>
-
-#include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/installer_face.h"
 #include "startup/startup.h"
 
 int main() {
-  brevanto::Console console{std::cout, std::cerr};
-  std::string folder;
+  brevanto::InstallerFace face;
+  brevanto::Console& console = face.console();
+  int status = brevanto::kExitOk;
   try {
-    folder = brevanto::executable_folder();
+    const std::string folder = brevanto::executable_folder();
+    auto fs = brevanto::make_real_file_system();
+    status = brevanto::run_installer(*fs, console, folder);
   } catch (const brevanto::FileError& e) {
-    std::cerr << e.what() << '\n';
-    return brevanto::kExitFileError;
+    console.err << e.what() << '\n';
+    status = brevanto::kExitFileError;
   }
-  auto fs = brevanto::make_real_file_system();
-  return brevanto::run_installer(*fs, console, folder);
+  face.finish();
+  return status;
 }

@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include "finish/build.h"
+#include "platform/paths.h"
 #include "sources/text_writer.h"
 #include "startup/report.h"
 
@@ -10,7 +11,8 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder) {
   try {
     Build b;
     b.identity = embedded_identity();
-    b.paths = scenario_paths(folder, b.identity);
+    b.paths =
+        scenario_paths(folder, {file_name_text(b.identity.name), file_name_text(b.identity.code)});
     show_waiting(console);
     dati_linea(fs, b.paths);
     dati_treno(fs, b.paths);
