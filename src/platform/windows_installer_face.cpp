@@ -1,5 +1,6 @@
 // The installer's face on Windows: a plain Win32 window with one label while
 // it works, and a message box for whatever the run reports.
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -71,6 +72,18 @@ HFONT label_font(HWND form) {
                      DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
 }
 
+// The label's width: 177 pixels, or as much as its text needs in the font the
+// system put in place of "MS Sans Serif", up to the form's right edge.
+int label_width(HWND form, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(form);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(form, dc);
+  return std::clamp(static_cast<int>(size.cx), 177, 280 - 64);
+}
+
 }  // namespace
 
 struct InstallerFace::Parts {
@@ -92,9 +105,10 @@ struct InstallerFace::Parts {
     form = create_form(title);
     if (form == nullptr) return;
     font = label_font(form);
-    HWND label_window =
-        CreateWindowExW(0, L"STATIC", widen(label).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 64, 64,
-                        177, 53, form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const std::wstring caption = widen(label);
+    HWND label_window = CreateWindowExW(
+        0, L"STATIC", caption.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 64, 64,
+        label_width(form, font, caption), 53, form, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(label_window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ShowWindow(form, SW_SHOWNORMAL);
     RedrawWindow(form, nullptr, nullptr,
