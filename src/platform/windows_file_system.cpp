@@ -2,10 +2,11 @@
 // for the system; files are replaced the same way as on Linux, through a
 // temporary in the same folder that is flushed to the disk and then moved
 // over the name.
-#include <atomic>
 #include <string>
 
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
+#include "platform/temporary_name.h"
 #include "platform/windows_file_system.h"
 #include "platform/windows_text.h"
 
@@ -16,16 +17,6 @@ const char* const kHeldByAnotherProgram =
     "there and run again";
 
 namespace {
-
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Whether another program has the file open without letting others delete
 // or replace it: the system refuses a rename over such a file with "access
@@ -41,14 +32,17 @@ bool held_by_another_program(const std::wstring& path) {
   return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// The refusal of an operation on `path`, worded as the user can act on it.
-FileError refusal(const std::string& operation, const std::string& path, DWORD error) {
+}  // namespace
+
+FileError windows_refusal(const std::string& operation, const std::string& path, DWORD error) {
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
       (error == ERROR_ACCESS_DENIED && held_by_another_program(widen(path)))) {
     return FileError(operation, path, kHeldByAnotherProgram);
   }
   return FileError(operation, path, system_reason(error));
 }
+
+namespace {
 
 // Buffers the bytes of a temporary file and writes them in large pieces.
 class WindowsOutput : public OutputFile {
@@ -85,7 +79,8 @@ class WindowsOutput : public OutputFile {
   DWORD put_some(std::string_view& bytes, OVERLAPPED* at) {
     const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
     DWORD n = 0;
-    if (!WriteFile(h_, bytes.data(), size, &n, at)) throw refusal("write", path_, GetLastError());
+    if (!WriteFile(h_, bytes.data(), size, &n, at))
+      throw windows_refusal("write", path_, GetLastError());
     bytes.remove_prefix(n);
     return n;
   }
@@ -101,40 +96,27 @@ class WindowsFileSystem : public FileSystem {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
 
-  std::string read(const std::string& path) override {
-    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw refusal("open", path, GetLastError());
-    std::string content;
-    char chunk[1 << 16];
-    for (;;) {
-      DWORD n = 0;
-      if (!ReadFile(h, chunk, sizeof chunk, &n, nullptr)) {
-        const DWORD error = GetLastError();
-        CloseHandle(h);
-        throw refusal("read", path, error);
-      }
-      if (n == 0) break;
-      content.append(chunk, n);
-    }
-    CloseHandle(h);
-    return content;
+  std::string read(const std::string& path) override { return read_regular_file(path, UINT64_MAX); }
+
+  std::string read_at_most(const std::string& path, uint64_t limit) override {
+    return read_regular_file(path, limit);
   }
 
   void write(const std::string& path, const std::function<void(OutputFile&)>& fill) override {
     const std::wstring target = widen(path);
     refuse_read_only(path, target);
+    check_output_target(path);
     const std::wstring temp = widen(temporary_name(path));
     HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw refusal("create", path, GetLastError());
+    if (h == INVALID_HANDLE_VALUE) throw windows_refusal("create", path, GetLastError());
     try {
       WindowsOutput out(h, path);
       fill(out);
       out.flush();
       // The bytes reach the disk before the name points at them, so that a
       // power loss leaves the old file or the new one, never a hollow one.
-      if (!FlushFileBuffers(h)) throw refusal("flush", path, GetLastError());
+      if (!FlushFileBuffers(h)) throw windows_refusal("flush", path, GetLastError());
     } catch (...) {
       CloseHandle(h);
       DeleteFileW(temp.c_str());
@@ -145,12 +127,12 @@ class WindowsFileSystem : public FileSystem {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       const DWORD error = GetLastError();
       DeleteFileW(temp.c_str());
-      throw refusal("replace", path, error);
+      throw windows_refusal("replace", path, error);
     }
   }
 
   void remove(const std::string& path) override {
-    if (!DeleteFileW(widen(path).c_str())) throw refusal("delete", path, GetLastError());
+    if (!DeleteFileW(widen(path).c_str())) throw windows_refusal("delete", path, GetLastError());
   }
 
  private:
@@ -161,12 +143,6 @@ class WindowsFileSystem : public FileSystem {
         (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
       throw FileError("replace", path, "read-only file");
     }
-  }
-
-  static std::string temporary_name(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return folder_of(path) + "\\." + name_of(path) + "." + std::to_string(GetCurrentProcessId()) +
-           "." + std::to_string(counter++) + ".tmp";
   }
 };
 

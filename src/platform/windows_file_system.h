@@ -7,11 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace brevanto {
 
 // The reason given when another program holds a file the run must replace,
 // read or delete.
 extern const char* const kHeldByAnotherProgram;
+
+// The refusal of an operation on `path` for the system's error code, worded
+// so that the user can act on it.
+FileError windows_refusal(const std::string& operation, const std::string& path, DWORD error);
 
 // Holds a folder for one run: a second run in the same folder waits until
 // the first one ends. A named mutex, derived from the folder's full path,

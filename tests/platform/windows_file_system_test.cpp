@@ -17,6 +17,16 @@
 namespace brevanto {
 namespace {
 
+// The message of the FileError that `operation` throws.
+std::string failure_of(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const FileError& e) {
+    return e.what();
+  }
+  return "no failure";
+}
+
 class WindowsFileSystemTest : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return join_path(folder_.path(), name); }
@@ -80,19 +90,11 @@ TEST_F(WindowsFileSystemTest, AFileHeldByAnotherProgramIsReportedAsSuch) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   const std::string reason = "': " + std::string(kHeldByAnotherProgram);
-  const auto message = [&](const std::function<void()>& operation) -> std::string {
-    try {
-      operation();
-    } catch (const FileError& e) {
-      return e.what();
-    }
-    return "no failure";
-  };
-  EXPECT_EQ(message([&] { write_bytes(*fs_, path("held.dat"), "new"); }),
+  EXPECT_EQ(failure_of([&] { write_bytes(*fs_, path("held.dat"), "new"); }),
             "cannot replace '" + path("held.dat") + reason);
-  EXPECT_EQ(message([&] { fs_->read(path("held.dat")); }),
+  EXPECT_EQ(failure_of([&] { fs_->read(path("held.dat")); }),
             "cannot open '" + path("held.dat") + reason);
-  EXPECT_EQ(message([&] { fs_->remove(path("held.dat")); }),
+  EXPECT_EQ(failure_of([&] { fs_->remove(path("held.dat")); }),
             "cannot delete '" + path("held.dat") + reason);
   CloseHandle(held);
   EXPECT_EQ(content("held.dat"), "old");
@@ -109,6 +111,18 @@ TEST_F(WindowsFileSystemTest, AFailedWriteRemovesItsTemporary) {
                FileError);
   EXPECT_EQ(content("a.dat"), "old");
   EXPECT_EQ(names(), std::vector<std::wstring>{L"a.dat"});
+}
+
+// Only regular files are read or replaced: a folder and a device say what they are.
+TEST_F(WindowsFileSystemTest, FoldersAndDevicesAreNoInputsOrOutputs) {
+  std::filesystem::create_directory(widen(path("folder.dat")));
+  EXPECT_EQ(failure_of([&] { fs_->read(path("folder.dat")); }),
+            "cannot open '" + path("folder.dat") + "': it is a folder, not a regular file");
+  EXPECT_EQ(failure_of([&] { write_bytes(*fs_, path("folder.dat"), "x"); }),
+            "cannot replace '" + path("folder.dat") + "': it is a folder, not a regular file");
+  EXPECT_EQ(failure_of([&] { fs_->read("NUL"); }),
+            "cannot open 'NUL': it is a character device, not a regular file");
+  EXPECT_EQ(names(), std::vector<std::wstring>{L"folder.dat"});
 }
 
 TEST(WindowsPaths, NamesAreJoinedWithBackslashAndTheExecutableFolderHoldsTheProgram) {
