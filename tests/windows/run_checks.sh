@@ -3,7 +3,8 @@
 # programs' outputs. Needs a display for the windows (make test-windows runs
 # CTest under xvfb-run).
 # Usage: run_checks.sh CHECK LINUX_BIN_DIR BREVANTO_EXE SCENARIO_TOOL_EXE PROBE_EXE
-#   CHECK: install | large_build | held_file
+#   CHECK: install | large_build | held_file | errore (BREVANTO_EXE: an installer
+#   whose scenario fails the integrity check)
 set -euo pipefail
 check=$1 linux=$2 brevanto_exe=$3 tool_exe=$4 probe=$5
 work=$(mktemp -d)
@@ -79,6 +80,18 @@ case "$check" in
       <<<"$report" || fail "no message box naming the held file"
     grep -qx 'exit status: 3' <<<"$report" || fail "exit status is not 3"
     same_files linux windows
+    ;;
+  errore)
+    # The integrity check fails: " Errore n. 1250" in a message box that the
+    # user closes, exit status 1, and no compiled file.
+    mkdir windows
+    cp "$brevanto_exe" windows/
+    report=$(wine "$probe" "windows/$(basename "$brevanto_exe")" | tr -d '\r')
+    echo "$report"
+    grep -q '^waiting window: ' <<<"$report" || fail "no waiting window labelled Attendere"
+    grep -qx 'message box:  Errore n. 1250' <<<"$report" || fail "no message box for 1250"
+    grep -qx 'exit status: 1' <<<"$report" || fail "exit status is not 1"
+    ! ls windows | grep -q -e '\.dat$' -e '\.sim$' || fail "a compiled file was written"
     ;;
   *)
     fail "unknown check $check"
