@@ -4,6 +4,8 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <cstdlib>
+
 #include "platform/console.h"
 #include "platform/cp1252.h"
 #include "platform/file_system.h"
@@ -33,8 +35,11 @@ std::string file_name_text(std::string_view cp1252) {
 }
 
 std::vector<std::string> start_program(int, char**) {
-  // Text reaches a Windows terminal as UTF-8, as the program writes it.
+  // Text reaches a Windows terminal as UTF-8, as the program writes it; the
+  // terminal gets its own code page back when the program ends.
+  static const UINT previous = GetConsoleOutputCP();
   SetConsoleOutputCP(CP_UTF8);
+  std::atexit([] { SetConsoleOutputCP(previous); });
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> args;
