@@ -2,6 +2,7 @@
 // Takes no command line and reads no configuration.
 #include "platform/file_system.h"
 #include "platform/installer_face.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 
 int main() {
@@ -10,12 +11,13 @@ int main() {
   int status = brevanto::kExitOk;
   try {
     const std::string folder = brevanto::executable_folder();
-    auto fs = brevanto::make_real_file_system();
-    status = brevanto::run_installer(*fs, console, folder);
+    status = brevanto::run_alone(
+        "brevanto", folder, brevanto::installer_paths(folder), console.err,
+        [&](brevanto::FileSystem& fs) { return brevanto::run_installer(fs, console, folder); });
   } catch (const brevanto::FileError& e) {
     console.err << e.what() << '\n';
     status = brevanto::kExitFileError;
   }
-  face.finish();
+  face.finish(status);
   return status;
 }

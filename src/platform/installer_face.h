@@ -19,9 +19,10 @@ class InstallerFace {
 
   // The streams the run writes to.
   Console& console();
-  // Shows what the run reported, if anything, and waits until the user has
-  // seen it; then closes the window. Called once, as the program ends.
-  void finish();
+  // When the run failed (a non-zero exit status), shows what it reported and
+  // waits until the user has seen it; a notice of a run that went well (that
+  // it waited for another run) is not shown. Called once, as the program ends.
+  void finish(int exit_status);
 
  private:
   struct Parts;

@@ -15,6 +15,6 @@ Console& InstallerFace::console() {
   return parts_->console;
 }
 
-void InstallerFace::finish() {}
+void InstallerFace::finish(int) {}
 
 }  // namespace brevanto

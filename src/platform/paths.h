@@ -18,6 +18,16 @@ inline std::string join_path(const std::string& folder, const std::string& name)
   return folder + kPathSeparator + name;
 }
 
+// Where the name in `path` starts, less one: the last separator (on Windows
+// "/" separates too), or npos for a name alone.
+inline size_t last_separator(std::string_view path) {
+#ifdef _WIN32
+  return path.find_last_of("\\/");
+#else
+  return path.rfind('/');
+#endif
+}
+
 // A scenario's name or code (Windows-1252 bytes) as it goes into a file name:
 // on Linux the bytes themselves, since a Linux file name is bytes; on Windows
 // its characters in UTF-8, the form every path takes inside the program there.

@@ -1,12 +1,18 @@
-// The file system of Windows: paths are UTF-8 inside the program and UTF-16
-// for the system; files are replaced the same way as on Linux, through a
-// temporary in the same folder that is flushed to the disk and then moved
-// over the name.
+// The disk of Windows under the durable file system: paths are UTF-8 inside
+// the program and UTF-16 for the system; a file's handle is the C runtime's
+// descriptor of the system's handle; flushing is FlushFileBuffers and a
+// replacement MoveFileExW with MOVEFILE_WRITE_THROUGH, which returns once the
+// new name is on the disk.
+#include <fcntl.h>
+#include <io.h>
+
 #include <string>
 
+#include "platform/disk.h"
+#include "platform/durable_file_system.h"
 #include "platform/file_checks.h"
 #include "platform/file_system.h"
-#include "platform/temporary_name.h"
+#include "platform/paths.h"
 #include "platform/windows_file_system.h"
 #include "platform/windows_text.h"
 
@@ -44,54 +50,13 @@ FileError windows_refusal(const std::string& operation, const std::string& path,
 
 namespace {
 
-// Buffers the bytes of a temporary file and writes them in large pieces.
-class WindowsOutput : public OutputFile {
- public:
-  WindowsOutput(HANDLE h, const std::string& path) : h_(h), path_(path) { buffer_.reserve(kSize); }
-  void write(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kSize) flush();
-    if (bytes.size() >= kSize) {
-      put(bytes, nullptr);
-    } else {
-      buffer_.append(bytes);
-    }
-  }
-  void write_at(uint64_t offset, std::string_view bytes) override {
-    flush();
-    OVERLAPPED at{};
-    while (!bytes.empty()) {
-      at.Offset = static_cast<DWORD>(offset);
-      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-      offset += put_some(bytes, &at);
-    }
-  }
-  void flush() {
-    put(buffer_, nullptr);
-    buffer_.clear();
-  }
+HANDLE handle_of(int file) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(file));
+}
 
- private:
-  static constexpr size_t kSize = 1 << 16;
-  void put(std::string_view bytes, OVERLAPPED* at) {
-    while (!bytes.empty()) put_some(bytes, at);
-  }
-  // Writes a first part of `bytes`, drops it from them and returns its size.
-  DWORD put_some(std::string_view& bytes, OVERLAPPED* at) {
-    const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    DWORD n = 0;
-    if (!WriteFile(h_, bytes.data(), size, &n, at))
-      throw windows_refusal("write", path_, GetLastError());
-    bytes.remove_prefix(n);
-    return n;
-  }
-  HANDLE h_;
-  const std::string& path_;
-  std::string buffer_;
-};
-
-class WindowsFileSystem : public FileSystem {
+class WindowsDisk : public Disk {
  public:
-  bool exists(const std::string& path) override {
+  bool is_file(const std::string& path) override {
     const DWORD attributes = GetFileAttributesW(widen(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
@@ -102,54 +67,114 @@ class WindowsFileSystem : public FileSystem {
     return read_regular_file(path, limit);
   }
 
-  void write(const std::string& path, const std::function<void(OutputFile&)>& fill) override {
-    const std::wstring target = widen(path);
-    refuse_read_only(path, target);
-    check_output_target(path);
-    const std::wstring temp = widen(temporary_name(path));
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw windows_refusal("create", path, GetLastError());
-    try {
-      WindowsOutput out(h, path);
-      fill(out);
-      out.flush();
-      // The bytes reach the disk before the name points at them, so that a
-      // power loss leaves the old file or the new one, never a hollow one.
-      if (!FlushFileBuffers(h)) throw windows_refusal("flush", path, GetLastError());
-    } catch (...) {
-      CloseHandle(h);
-      DeleteFileW(temp.c_str());
-      throw;
-    }
-    CloseHandle(h);
-    if (!MoveFileExW(temp.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      const DWORD error = GetLastError();
-      DeleteFileW(temp.c_str());
-      throw windows_refusal("replace", path, error);
-    }
+  std::vector<std::string> list(const std::string& folder) override {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(widen(join_path(folder, "*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) throw windows_refusal("list", folder, GetLastError());
+    std::vector<std::string> names;
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") names.push_back(narrow(name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
   }
 
-  void remove(const std::string& path) override {
-    if (!DeleteFileW(widen(path).c_str())) throw windows_refusal("delete", path, GetLastError());
-  }
-
- private:
-  // A file marked read-only is not replaced: the user marked it so to keep it.
-  static void refuse_read_only(const std::string& path, const std::wstring& target) {
-    const DWORD attributes = GetFileAttributesW(target.c_str());
+  void check_replaceable(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
         (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
       throw FileError("replace", path, "read-only file");
     }
+    check_output_target(path);
+  }
+
+  int create(const std::string& path) override {
+    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw windows_refusal("create", path, GetLastError());
+    const int file = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDWR | _O_BINARY);
+    if (file < 0) {
+      CloseHandle(h);
+      throw FileError("create", path, "too many open files");
+    }
+    return file;
+  }
+
+  // Windows has no file without a name; the temporary is named from the start.
+  int create_unnamed(const std::string&) override { return -1; }
+  void link(int, const std::string& path) override {
+    throw FileError("link", path, "no unnamed files on this system");
+  }
+
+  std::string read_file(int file) override {
+    std::string content;
+    char chunk[1 << 16];
+    for (uint64_t at = 0;;) {
+      OVERLAPPED where = at_offset(at);
+      DWORD got = 0;
+      if (!ReadFile(handle_of(file), chunk, sizeof chunk, &got, &where)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) break;
+        throw windows_refusal("read", "", GetLastError());
+      }
+      if (got == 0) break;
+      content.append(chunk, got);
+      at += got;
+    }
+    return content;
+  }
+
+  void write_at(int file, uint64_t offset, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      OVERLAPPED where = at_offset(offset);
+      const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+      DWORD n = 0;
+      if (!WriteFile(handle_of(file), bytes.data(), size, &n, &where)) {
+        throw windows_refusal("write", "", GetLastError());
+      }
+      bytes.remove_prefix(n);
+      offset += n;
+    }
+  }
+
+  void flush(int file) override {
+    if (!FlushFileBuffers(handle_of(file))) throw windows_refusal("sync", "", GetLastError());
+  }
+
+  void close(int file) override { _close(file); }
+
+  void rename(const std::string& from, const std::string& to) override {
+    if (!MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      throw windows_refusal("replace", to, GetLastError());
+    }
+  }
+
+  void unlink(const std::string& path) override {
+    if (!DeleteFileW(widen(path).c_str())) throw windows_refusal("delete", path, GetLastError());
+  }
+
+  // MOVEFILE_WRITE_THROUGH has put every new name on the disk already, and a
+  // folder cannot be flushed like a file here.
+  void flush_folder(const std::string&) override {}
+
+ private:
+  static OVERLAPPED at_offset(uint64_t offset) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return where;
   }
 };
 
 }  // namespace
 
+std::unique_ptr<DurableFileSystem> make_durable_file_system() {
+  return std::make_unique<DurableFileSystem>(std::make_unique<WindowsDisk>());
+}
+
 std::unique_ptr<FileSystem> make_real_file_system() {
-  return std::make_unique<WindowsFileSystem>();
+  return make_durable_file_system();
 }
 
 }  // namespace brevanto

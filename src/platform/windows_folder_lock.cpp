@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/file_system.h"
+#include "platform/folder_lock.h"
 #include "platform/windows_file_system.h"
 #include "platform/windows_text.h"
 
@@ -27,26 +28,29 @@ std::wstring folder_lock_name(const std::string& folder) {
   return name;
 }
 
-WindowsFolderLock::WindowsFolderLock(const std::string& folder,
-                                     const std::function<void()>& on_wait) {
-  mutex_ = CreateMutexW(nullptr, FALSE, folder_lock_name(folder).c_str());
-  if (mutex_ == nullptr) throw FileError("lock", folder, system_reason(GetLastError()));
-  // An abandoned mutex (its run ended without releasing it) is ours as well.
-  DWORD got = WaitForSingleObject(mutex_, 500);
+FolderLock::FolderLock(const std::string& folder, const std::function<void()>& waiting) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, folder_lock_name(folder).c_str());
+  if (mutex == nullptr) throw FileError("lock", folder, system_reason(GetLastError()));
+  // A run takes a few milliseconds: a longer wait is worth a word. An
+  // abandoned mutex (its run ended without letting it go) is ours as well.
+  DWORD got = WaitForSingleObject(mutex, 200);
   if (got == WAIT_TIMEOUT) {
-    on_wait();
-    got = WaitForSingleObject(mutex_, INFINITE);
+    waiting();
+    got = WaitForSingleObject(mutex, INFINITE);
   }
   if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) {
     const DWORD error = GetLastError();
-    CloseHandle(mutex_);
+    CloseHandle(mutex);
     throw FileError("lock", folder, system_reason(error));
   }
+  // Kernel handles fit in 32 bits, on 64-bit Windows too.
+  fd_ = static_cast<int>(HandleToLong(mutex));
 }
 
-WindowsFolderLock::~WindowsFolderLock() {
-  ReleaseMutex(mutex_);
-  CloseHandle(mutex_);
+FolderLock::~FolderLock() {
+  HANDLE mutex = LongToHandle(fd_);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
 }
 
 }  // namespace brevanto

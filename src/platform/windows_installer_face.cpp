@@ -91,7 +91,9 @@ struct InstallerFace::Parts {
   HWND form = nullptr;
   HFONT font = nullptr;
   FlushingBuffer out_buffer{[this](const std::string& text) { show_waiting_window(text); }};
-  std::stringbuf err_buffer;
+  // A notice flushed before the work starts (the run waits for another one)
+  // puts the waiting window up at once.
+  FlushingBuffer err_buffer{[this](const std::string&) { show_waiting(console); }};
   std::ostream out{&out_buffer};
   std::ostream err{&err_buffer};
   Console console{out, err};
@@ -127,10 +129,9 @@ Console& InstallerFace::console() {
   return parts_->console;
 }
 
-void InstallerFace::finish() {
-  parts_->out.flush();
+void InstallerFace::finish(int exit_status) {
   const std::string text = without_line_end(parts_->err_buffer.str());
-  if (text.empty()) return;
+  if (exit_status == 0 || text.empty()) return;
   // Modal to the waiting window, one OK button; the program ends once the
   // user has closed it.
   MessageBoxW(parts_->form, widen(text).c_str(), parts_->title.c_str(), MB_OK | MB_SETFOREGROUND);

@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/windows_file_system.h"
 #include "platform/windows_text.h"
@@ -58,17 +59,20 @@ TEST_F(WindowsFileSystemTest, WritesWholeFilesUnderUnicodeNamesAndLeavesNoTempor
     out.write_at(4, "world");
     out.write_at(0, "hi, ");
   });
+  fs_->commit();
   EXPECT_EQ(names(), (std::vector<std::wstring>{L"Citt\u00e0_\u00e8.dat", L"pieces.dat"}));
   EXPECT_EQ(fs_->read(path(name)), "short");
   EXPECT_EQ(content("pieces.dat"), "hi, world");
   EXPECT_TRUE(fs_->exists(path(name)));
   EXPECT_FALSE(fs_->exists(folder_.path()));
   fs_->remove(path(name));
+  fs_->commit();
   EXPECT_FALSE(fs_->exists(path(name)));
 }
 
 TEST_F(WindowsFileSystemTest, AReadOnlyFileIsNotReplaced) {
   write_bytes(*fs_, path("kept.dat"), "old");
+  fs_->commit();
   SetFileAttributesW(widen(path("kept.dat")).c_str(), FILE_ATTRIBUTE_READONLY);
   try {
     write_bytes(*fs_, path("kept.dat"), "new");
@@ -86,15 +90,24 @@ TEST_F(WindowsFileSystemTest, AReadOnlyFileIsNotReplaced) {
 // its content.
 TEST_F(WindowsFileSystemTest, AFileHeldByAnotherProgramIsReportedAsSuch) {
   write_bytes(*fs_, path("held.dat"), "old");
+  fs_->commit();
   HANDLE held = CreateFileW(widen(path("held.dat")).c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   const std::string reason = "': " + std::string(kHeldByAnotherProgram);
-  EXPECT_EQ(failure_of([&] { write_bytes(*fs_, path("held.dat"), "new"); }),
+  // Each operation in a run of its own, which ends when its changes land.
+  const auto run = [](const std::function<void(FileSystem&)>& operation) {
+    return failure_of([&] {
+      auto fs = make_real_file_system();
+      operation(*fs);
+      fs->commit();
+    });
+  };
+  EXPECT_EQ(run([&](FileSystem& fs) { write_bytes(fs, path("held.dat"), "new"); }),
             "cannot replace '" + path("held.dat") + reason);
-  EXPECT_EQ(failure_of([&] { fs_->read(path("held.dat")); }),
+  EXPECT_EQ(run([&](FileSystem& fs) { fs.read(path("held.dat")); }),
             "cannot open '" + path("held.dat") + reason);
-  EXPECT_EQ(failure_of([&] { fs_->remove(path("held.dat")); }),
+  EXPECT_EQ(run([&](FileSystem& fs) { fs.remove(path("held.dat")); }),
             "cannot delete '" + path("held.dat") + reason);
   CloseHandle(held);
   EXPECT_EQ(content("held.dat"), "old");
@@ -103,6 +116,7 @@ TEST_F(WindowsFileSystemTest, AFileHeldByAnotherProgramIsReportedAsSuch) {
 
 TEST_F(WindowsFileSystemTest, AFailedWriteRemovesItsTemporary) {
   write_bytes(*fs_, path("a.dat"), "old");
+  fs_->commit();
   EXPECT_THROW(fs_->write(path("a.dat"),
                           [](OutputFile& out) {
                             out.write("part");
@@ -140,9 +154,9 @@ TEST(WindowsFolderLock, EverySpellingOfAFolderIsOneLock) {
 TEST(WindowsFolderLock, ASecondRunWaitsUntilTheFirstEnds) {
   TempFolder folder;
   std::atomic<bool> told{false}, got{false};
-  auto first = std::make_unique<WindowsFolderLock>(folder.path(), [] {});
+  auto first = std::make_unique<FolderLock>(folder.path(), [] {});
   std::thread second([&] {
-    WindowsFolderLock lock(folder.path() + "\\.", [&] { told = true; });
+    FolderLock lock(folder.path() + "\\.", [&] { told = true; });
     got = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
