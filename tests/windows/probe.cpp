@@ -1,16 +1,20 @@
 // probe.exe: runs a program as a Windows user would and reports what it
 // shows. Optionally holds a file open without sharing it first, as another
-// program (the simulator) may. While the program runs it looks for its
+// program (the simulator) may, or holds the lock of a folder, as another run
+// in that folder does until the waiting window shows. While the program runs it looks for its
 // waiting window, found by its label, and for a message box, whose text it
 // reports before it presses OK. Prints one line for each:
 //   waiting window: TITLE
 //   message box: TEXT
 //   exit status: N
-// Usage: probe.exe [--hold FILE] [--pause MS] PROGRAM
+// Usage: probe.exe [--hold FILE] [--lock FOLDER] [--pause MS] PROGRAM
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+
+#include "platform/windows_file_system.h"
+#include "platform/windows_text.h"
 
 namespace {
 
@@ -64,12 +68,14 @@ BOOL CALLBACK look_at(HWND window, LPARAM param) {
 int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  std::wstring hold, program;
+  std::wstring hold, lock, program;
   DWORD pause_ms = 0;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--hold" && i + 1 < argc) {
       hold = argv[++i];
+    } else if (arg == L"--lock" && i + 1 < argc) {
+      lock = argv[++i];
     } else if (arg == L"--pause" && i + 1 < argc) {
       pause_ms = static_cast<DWORD>(std::wcstoul(argv[++i], nullptr, 10));
     } else {
@@ -77,7 +83,7 @@ int main() {
     }
   }
   if (program.empty()) {
-    std::fprintf(stderr, "usage: probe.exe [--hold FILE] [--pause MS] PROGRAM\n");
+    std::fprintf(stderr, "usage: probe.exe [--hold FILE] [--lock FOLDER] [--pause MS] PROGRAM\n");
     return 64;
   }
   HANDLE held = INVALID_HANDLE_VALUE;
@@ -87,6 +93,11 @@ int main() {
       std::fprintf(stderr, "probe: cannot hold %s\n", utf8(hold).c_str());
       return 2;
     }
+  }
+  HANDLE folder_lock = nullptr;
+  if (!lock.empty()) {
+    folder_lock =
+        CreateMutexW(nullptr, TRUE, brevanto::folder_lock_name(brevanto::narrow(lock)).c_str());
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -101,6 +112,13 @@ int main() {
   // A minute at most; the program takes milliseconds when nothing stops it.
   for (int tick = 0; tick < 3000; ++tick) {
     EnumWindows(look_at, reinterpret_cast<LPARAM>(&seen));
+    // The run waits for the folder with its window up; then it may go on.
+    if (folder_lock != nullptr && (seen.waiting_window || tick == 500)) {
+      std::printf("lock released\n");
+      ReleaseMutex(folder_lock);
+      CloseHandle(folder_lock);
+      folder_lock = nullptr;
+    }
     if (WaitForSingleObject(child.hProcess, 20) == WAIT_OBJECT_0) break;
   }
   DWORD status = STILL_ACTIVE;

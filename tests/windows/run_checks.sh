@@ -3,7 +3,7 @@
 # programs' outputs. Needs a display for the windows (make test-windows runs
 # CTest under xvfb-run).
 # Usage: run_checks.sh CHECK LINUX_BIN_DIR BREVANTO_EXE SCENARIO_TOOL_EXE PROBE_EXE
-#   CHECK: install | large_build | held_file | errore (BREVANTO_EXE: an installer
+#   CHECK: install | large_build | held_file | waiting | errore (BREVANTO_EXE: an installer
 #   whose scenario fails the integrity check)
 set -euo pipefail
 check=$1 linux=$2 brevanto_exe=$3 tool_exe=$4 probe=$5
@@ -79,6 +79,21 @@ case "$check" in
     grep -q "^message box: brevanto: cannot replace '.*\\\\Brevanto_L47100.dat': another program holds the file open" \
       <<<"$report" || fail "no message box naming the held file"
     grep -qx 'exit status: 3' <<<"$report" || fail "exit status is not 3"
+    same_files linux windows
+    ;;
+  waiting)
+    # Another run holds the folder: the installer waits with its window up,
+    # then does its work once the folder is free, and shows no message.
+    reference
+    mkdir windows
+    cp "$brevanto_exe" windows/
+    report=$(wine "$probe" --lock windows windows/brevanto.exe | tr -d '\r')
+    echo "$report"
+    grep -qx 'waiting window: brevanto' <<<"$report" || fail "no waiting window while waiting"
+    [ "$(grep -x -e 'waiting window: brevanto' -e 'lock released' <<<"$report" | head -1)" = \
+      'waiting window: brevanto' ] || fail "the run did not wait for the folder"
+    ! grep -q '^message box' <<<"$report" || fail "a message box for a run that went well"
+    grep -qx 'exit status: 0' <<<"$report" || fail "exit status is not 0"
     same_files linux windows
     ;;
   errore)
