@@ -4,10 +4,15 @@
 
 #include "finish/build.h"
 #include "platform/file_checks.h"
+#include "platform/paths.h"
 #include "sources/text_writer.h"
 #include "startup/report.h"
 
 namespace brevanto {
+
+ScenarioPaths installer_paths(const std::string& folder, const ScenarioIdentity& identity) {
+  return scenario_paths(folder, {file_name_text(identity.name), file_name_text(identity.code)});
+}
 
 int run_installer(FileSystem& fs, Console& console, const std::string& folder,
                   const ScenarioTexts& texts) {
@@ -16,7 +21,7 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder,
     int status = kExitOk;
     try {
       b.identity = identity_of(texts);
-      b.paths = scenario_paths(folder, b.identity);
+      b.paths = installer_paths(folder, b.identity);
       show_waiting(console);
       dati_linea(fs, b.paths, texts);
       dati_treno(fs, b.paths, texts);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "model/build.h"
 #include "model/scenario_texts.h"
 #include "package/package_reader.h"
 #include "platform/console.h"
@@ -16,6 +17,10 @@ constexpr int kExitErrore = 1;     // an integrity check failed (`errore`)
 constexpr int kExitRejected = 2;   // the build recorded a data rejection
 constexpr int kExitFileError = 3;  // the file system refused an operation
 constexpr int kExitUsage = 64;     // scenario-tool: bad command line
+
+// The files of a scenario of that identity in `folder`, under the names the
+// system gives them.
+ScenarioPaths installer_paths(const std::string& folder, const ScenarioIdentity& identity);
 
 // Installs the scenario of the texts into `folder` and returns the exit
 // status; without texts, the embedded scenario. The texts must be free of
