@@ -2,11 +2,12 @@
 # End-to-end checks of the Windows programs under Wine, against the Linux
 # programs' outputs. Needs a display for the windows (make test-windows runs
 # CTest under xvfb-run).
-# Usage: run_checks.sh CHECK LINUX_BIN_DIR BREVANTO_EXE SCENARIO_TOOL_EXE PROBE_EXE
+# Usage: run_checks.sh CHECK LINUX_BIN_DIR BREVANTO_EXE SCENARIO_TOOL_EXE PROBE_EXE [SCENARIO_DIR]
 #   CHECK: install | large_build | held_file | waiting | errore (BREVANTO_EXE: an installer
-#   whose scenario fails the integrity check)
+#   whose scenario fails the integrity check) | package | damaged_package (SCENARIO_DIR: the
+#   scenario folder to package)
 set -euo pipefail
-check=$1 linux=$2 brevanto_exe=$3 tool_exe=$4 probe=$5
+check=$1 linux=$2 brevanto_exe=$3 tool_exe=$4 probe=$5 scenario=${6:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -107,6 +108,42 @@ case "$check" in
     grep -qx 'message box:  Errore n. 1250' <<<"$report" || fail "no message box for 1250"
     grep -qx 'exit status: 1' <<<"$report" || fail "exit status is not 1"
     ! ls windows | grep -q -e '\.dat$' -e '\.sim$' || fail "a compiled file was written"
+    ;;
+  package)
+    # The scenario folder packaged with the Windows installer, by the Linux
+    # tool and by the Windows tool beside it: the same file, the stock
+    # installer and the same payload as the Linux package; run in an empty
+    # folder, it writes the Linux package's six files byte for byte.
+    mkdir linux windows tool
+    "$linux/scenario-tool" package "$scenario" -o linux/brevanto >/dev/null 2>&1 ||
+      fail "the Linux package was not made"
+    (cd linux && ./brevanto >/dev/null) || fail "the Linux package ended with status $?"
+    "$linux/scenario-tool" package "$scenario" -o windows/package.exe \
+      --installer "$brevanto_exe" >/dev/null 2>&1 || fail "the Windows package was not made"
+    tail_bytes=$(($(stat -c %s linux/brevanto) - $(stat -c %s "$linux/brevanto")))
+    [ "$(stat -c %s windows/package.exe)" = $(($(stat -c %s "$brevanto_exe") + tail_bytes)) ] ||
+      fail "the Windows package is not the stock installer and the payload"
+    cp "$brevanto_exe" "$tool_exe" tool/
+    cp -r "$scenario" tool/scenario
+    (cd tool && wine scenario-tool.exe package scenario -o package.exe >/dev/null 2>&1) ||
+      fail "scenario-tool.exe package ended with status $?"
+    cmp tool/package.exe windows/package.exe || fail "the two tools made different packages"
+    wine windows/package.exe || fail "package.exe ended with status $?"
+    same_files linux windows
+    ;;
+  damaged_package)
+    # A package cut short: the message box says it is damaged, exit status
+    # 3, and nothing is written beside it.
+    mkdir windows
+    "$linux/scenario-tool" package "$scenario" -o whole.exe --installer "$brevanto_exe" \
+      >/dev/null 2>&1 || fail "the Windows package was not made"
+    head -c -100 whole.exe >windows/package.exe
+    report=$(wine "$probe" windows/package.exe | tr -d '\r')
+    echo "$report"
+    grep -qx 'message box: brevanto: this scenario package is damaged (its end is missing: the file was cut or changed); nothing was installed: download it again' \
+      <<<"$report" || fail "no message box saying the package is damaged"
+    grep -qx 'exit status: 3' <<<"$report" || fail "exit status is not 3"
+    [ "$(ls -A windows)" = package.exe ] || fail "files were written: $(ls -A windows)"
     ;;
   *)
     fail "unknown check $check"
