@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_build.h"
 #include "package/package_reader.h"
+#include "platform/paths.h"
 #include "startup/startup.h"
 #include "tests/package/images.h"
 
@@ -52,8 +53,10 @@ inline void run_package_input(std::string_view input) {
     require(encode_package_tail(reading.texts()) == appended,
             "a sound package is exactly the payload and trailer of its texts");
   }
+  const std::string folder = join_path("/s", "");
   for (const auto& [path, bytes] : fs.files()) {
-    require(path.rfind("/s/", 0) == 0 && path.find('/', 3) == std::string::npos,
+    require(path == executable || (path.rfind(folder, 0) == 0 &&
+                                   path.find_first_of("/\\", folder.size()) == std::string::npos),
             "every file is written into the installer's folder");
   }
   require(status >= 0 && status <= 3, "the install ends with a documented status");

@@ -99,8 +99,13 @@ TEST(ImageEndTest, HeadersOfNoExecutableAreAFault) {
 // Real executables end where their files end: the installer built here, and
 // a small Windows program from the cross compiler.
 TEST(ImageEndTest, RealExecutablesEndAtTheirLastByte) {
+#ifdef _WIN32
+  const std::string installer = "/brevanto.exe";
+#else
+  const std::string installer = "/brevanto";
+#endif
   for (const std::string& path :
-       {std::string(BREVANTO_BIN_DIR) + "/brevanto",
+       {std::string(BREVANTO_BIN_DIR) + installer,
         std::string(BREVANTO_FIXTURES) + "/executables/tiny_stripped.exe"}) {
     const std::string bytes = slurp(path);
     ASSERT_FALSE(bytes.empty()) << path;

@@ -7,13 +7,19 @@
 
 #include "package/images.h"
 #include "platform/memory_file_system.h"
+#include "platform/paths.h"
 #include "startup/startup.h"
 
 namespace brevanto {
 namespace {
 
 const std::string kImage = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
-const std::string kExecutable = "/s/installer";
+const std::string kExecutable = join_path("/s", "installer");
+
+// A file of the installer's folder.
+std::string in_folder(const std::string& name) {
+  return join_path("/s", name);
+}
 
 struct Start {
   int status = 0;
@@ -49,10 +55,11 @@ TEST(PackageStartTest, TheStockInstallerInstallsTheEmbeddedScenario) {
   EXPECT_EQ(started.status, 0) << started.err;
   EXPECT_EQ(started.out, "Attendere\n");
   EXPECT_EQ(names(fs),
-            (std::set<std::string>{kExecutable, "/s/Brevanto_L47100.dat", "/s/Brevanto_L47100.sim",
-                                   "/s/Brevanto_linea.dat", "/s/Brevanto_L47100_note.txt",
-                                   "/s/Brevanto_L47100_rallentamenti.txt",
-                                   "/s/Brevanto_L47100_scheda_treno.txt"}));
+            (std::set<std::string>{
+                kExecutable, in_folder("Brevanto_L47100.dat"), in_folder("Brevanto_L47100.sim"),
+                in_folder("Brevanto_linea.dat"), in_folder("Brevanto_L47100_note.txt"),
+                in_folder("Brevanto_L47100_rallentamenti.txt"),
+                in_folder("Brevanto_L47100_scheda_treno.txt")}));
 }
 
 TEST(PackageStartTest, APackageInstallsItsOwnScenarioWithTheSameRun) {
@@ -63,10 +70,10 @@ TEST(PackageStartTest, APackageInstallsItsOwnScenarioWithTheSameRun) {
   fs.files()[kExecutable] = kImage + encode_package_tail(texts);
   const Start started = start(fs);
   EXPECT_EQ(started.out, "Attendere\n");
-  EXPECT_EQ(fs.files()["/s/Prova_P1_note.txt"], "note\r\n");
-  EXPECT_EQ(fs.files()["/s/Prova_P1_rallentamenti.txt"], "");
-  EXPECT_EQ(fs.files().count("/s/Prova_P1.sim"), 1u);
-  EXPECT_EQ(fs.files().count("/s/Brevanto_L47100.sim"), 0u);
+  EXPECT_EQ(fs.files()[in_folder("Prova_P1_note.txt")], "note\r\n");
+  EXPECT_EQ(fs.files()[in_folder("Prova_P1_rallentamenti.txt")], "");
+  EXPECT_EQ(fs.files().count(in_folder("Prova_P1.sim")), 1u);
+  EXPECT_EQ(fs.files().count(in_folder("Brevanto_L47100.sim")), 0u);
 }
 
 TEST(PackageStartTest, AnExecutableThatCannotBeReadInstallsNothing) {
@@ -77,7 +84,7 @@ TEST(PackageStartTest, AnExecutableThatCannotBeReadInstallsNothing) {
   });
   EXPECT_EQ(started.status, 3);
   EXPECT_EQ(started.out, "");
-  EXPECT_EQ(started.err, "brevanto: cannot read '/s/installer': Input/output error\n");
+  EXPECT_EQ(started.err, "brevanto: cannot read '" + kExecutable + "': Input/output error\n");
   EXPECT_EQ(names(fs), std::set<std::string>{kExecutable});
 
   std::ostringstream out, err;
