@@ -1,5 +1,6 @@
 #include "authoring/report.h"
 
+#include "authoring/catalogue.h"
 #include "line_reader/keywords.h"
 #include "platform/cp1252.h"
 
@@ -50,11 +51,14 @@ std::pair<std::string, std::string> read_failure(const Build& b, const std::stri
   const FailureDetail& f = b.status.failure;
   const std::string entry = keyword.empty() ? "an entry" : "'" + cp1252_to_utf8(keyword) + "'";
   switch (f.kind) {
-    case FailureKind::kEndOfFile:
-      return {"code-25-end-of-file",
-              "the file ends while " + entry + " still takes values: a value is missing"};
+    case FailureKind::kEndOfFile: {
+      const EntrySpec* spec = find_any_entry(keyword);
+      const std::string takes =
+          spec ? ", which takes " + std::to_string(spec->values.size()) + " values" : "";
+      return {"code-25-end-of-file", "the file ends before the last value of " + entry + takes};
+    }
     case FailureKind::kNumberTooWide:
-      return {"code-25-number-too-wide", "the number " + std::to_string(f.value) +
+      return {"code-25-number-too-wide", "the number " + std::to_string(f.value) + " of " + entry +
                                              " does not fit its field, which holds " +
                                              range(f.low, f.high)};
     case FailureKind::kOutsideTrack:
