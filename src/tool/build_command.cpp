@@ -1,4 +1,5 @@
 // `build` and `check`: the same build, on the disk or wholly in memory.
+#include <algorithm>
 #include <optional>
 
 #include "authoring/render_text.h"
@@ -65,13 +66,18 @@ int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& e
   } catch (const ProgramEnd& end) {
     // The system's own message is out; say which entry filled the reserved field.
     const std::string number = end.message.substr(end.message.find_last_of(' ') + 1);
+    for (const Diagnostic& d : check_diagnostics(b, sources)) err << render_text(d, sources);
     err << render_text(integrity_diagnostic(b, number), sources);
     return end.exit_status;
   }
-  for (const Diagnostic& d : build_diagnostics(b, sources)) err << render_text(d, sources);
+  const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources);
+  for (const Diagnostic& d : diagnostics) err << render_text(d, sources);
   if (b.status.code != 0) return kExitRejected;
-  if (request.werror && !b.warnings.empty()) {
-    err << "scenario-tool: " << b.warnings.size() << " warning(s) treated as errors\n";
+  const auto warnings =
+      std::count_if(diagnostics.begin(), diagnostics.end(),
+                    [](const Diagnostic& d) { return d.severity == Severity::kWarning; });
+  if (request.werror && warnings > 0) {
+    err << "scenario-tool: " << warnings << " warning(s) treated as errors\n";
     return kExitRejected;
   }
   out << "ok\n";
