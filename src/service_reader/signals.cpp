@@ -71,8 +71,6 @@ Ending refused(Build& b, const ServiceReading& r, int32_t position) {
 }  // namespace
 
 bool memo_segnale(Build& b, Segnale& s) {
-  if (s.posizione < 0)
-    throw ReadFailure({FailureKind::kOutsideTrack, object_cell(s.posizione), 0, b.N});
   const int64_t i = object_cell(s.posizione);
   TrackCell& cell = reading_cell(b, i);
   if (!is_free(cell)) {
@@ -98,7 +96,6 @@ bool memo_segnale(Build& b, Segnale& s) {
 }
 
 bool memo_rallentamento(Build& b, const Rallentamento& r) {
-  if (r.x < 0) throw ReadFailure({FailureKind::kOutsideTrack, object_cell(r.x), 0, b.N});
   const bool warned = r.x > kWarningFrom;
   const int64_t w = warned ? object_cell(int64_t{r.x} - 1200) : 0;
   if (warned && !is_free(reading_cell(b, w))) {
@@ -144,7 +141,6 @@ Ending read_code_line(Build& b, ServiceReading& r) {
   const int32_t p = r.stream.i32();
   const int32_t c = r.stream.i32();
   if (!on_track(b, r, p, 100)) return Ending::kEndOfFile;
-  if (p < 0) throw ReadFailure({FailureKind::kOutsideTrack, cell_of(p), 0, b.N});
   // One cell lower than a signal at the same position would take.
   TrackCell& cell = reading_cell(b, cell_of(p));
   if (!is_free(cell)) {

@@ -27,14 +27,16 @@ struct Rallentamento {
 };
 
 // Places a signal and its approach marks. On an occupied cell records code 16
-// (without position) and returns false, writing nothing. A negative position
-// is a run-time failure of the reading.
+// (without position) and returns false, writing nothing. A position is judged
+// only by the cell it gives: a small negative one lands in cell 0 or 1, and a
+// cell outside the track array is a run-time failure of the reading.
 bool memo_segnale(Build& b, Segnale& s);
 
 // Places a slowdown's boards and approach marks. Records code 17, 18 or 19
 // (nothing written) or 20 (boards written) and returns false when a cell it
-// needs is occupied. A negative start, or an end board outside the track
-// array, is a run-time failure of the reading.
+// needs is occupied. A board cell outside the track array is a run-time
+// failure of the reading when the checks reach it, in their order (warning,
+// start, end); what was written before stays.
 bool memo_rallentamento(Build& b, const Rallentamento& r);
 
 // Entry handlers of the service reader: each reads its line's values from

@@ -30,10 +30,11 @@ TEST_F(ReadingTest, AnAcceptedServiceDescriptionIsDeleted) {
 }
 
 TEST_F(ReadingTest, ARunTimeFailureIsCode25AndDeletesTheServiceDescription) {
-  for (const char* service : {"[generale]\nsabbia, 40000\n[fine]\n",      // number too wide
-                              "[generale]\norologio, 7, 0\n",             // values past the end
-                              "[generale]\nvelocita, 0, 1280\n[fine]\n",  // speed byte
-                              "[generale]\nsegnale, -50, 1,1,1,1,0, 1,1,1,1, 0\n[fine]\n"}) {
+  for (const char* service :
+       {"[generale]\nsabbia, 40000\n[fine]\n",                            // number too wide
+        "[generale]\norologio, 7, 0\n",                                   // values past the end
+        "[generale]\nvelocita, 0, 1280\n[fine]\n",                        // speed byte
+        "[generale]\nsegnale, -100, 1,1,1,1,0, 1,1,1,1, 0\n[fine]\n"}) {  // cell -1
     b.status = BuildStatus{};
     run(service);
     EXPECT_EQ(b.status.code, 25) << service;

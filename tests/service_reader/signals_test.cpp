@@ -115,8 +115,9 @@ TEST_F(ServiceReaderTest, ASignalTakesATunnelMarkButNotAnOccupiedCell) {
   EXPECT_EQ(b.status.code, 16);
   EXPECT_EQ(b.track, before);
 
-  s.posizione = -1;
+  s.posizione = -76;  // cell -1
   EXPECT_THROW(memo_segnale(b, s), ReadFailure);
+  EXPECT_EQ(b.track, before);
 }
 
 struct SlowdownCase {
@@ -198,9 +199,9 @@ TEST_F(ServiceReaderTest, ASlowdownOnAnOccupiedCellWritesNothing) {
 
 TEST_F(ServiceReaderTest, ASlowdownOutsideTheTrackIsAReadFailureBeforeAnyWrite) {
   const std::vector<TrackCell> before = b.track;
-  for (const Rallentamento& line : {Rallentamento{25000, 30, 2000, 0, 1, 0},  // end beyond N
-                                    Rallentamento{3000, 30, -5000, 0, 1, 0},  // end below 0
-                                    Rallentamento{-50, 30, 500, 0, 0, 0}}) {
+  for (const Rallentamento& line : {Rallentamento{25000, 30, 2000, 0, 1, 0},   // end beyond N
+                                    Rallentamento{3000, 30, -5000, 0, 1, 0},   // end below 0
+                                    Rallentamento{-100, 30, 500, 0, 0, 0}}) {  // start in cell -1
     EXPECT_THROW(memo_rallentamento(b, line), ReadFailure) << line.x << " " << line.l;
     EXPECT_EQ(b.track, before);
   }
@@ -221,8 +222,8 @@ TEST_F(CodeLineTest, AValueOf1OrMoreIsACodePointBelow1ACut) {
   EXPECT_EQ(b.status.code, 0);
 }
 
-TEST_F(CodeLineTest, ANegativePositionIsAReadFailure) {
-  put_service("[generale]\nabbattimento, -25, 180\n[fine]\n");
+TEST_F(CodeLineTest, ACellBelow0IsAReadFailure) {
+  put_service("[generale]\nabbattimento, -26, 180\n[fine]\n");
   EXPECT_THROW(read_service_description(b, fs), ReadFailure);
 }
 
