@@ -36,6 +36,10 @@ constexpr const char* kHelp =
     "        [--diagnostics-format=text|json|sarif]\n"
     "      The same build run in memory: reports as build does, but writes and\n"
     "      deletes nothing on the disk; the text sources stay where they are.\n"
+    "  new [--dir DIR] --name NAME --code CODE\n"
+    "      Write the two text sources of a small, commented scenario that checks\n"
+    "      with no warning, to start from. An existing file is never replaced\n"
+    "      (exit status 3).\n"
     "  generate [--dir DIR] --name NAME --code CODE [--length M] [--seed S]\n"
     "      Write the two text sources of a made-up scenario into DIR: a line of M\n"
     "      metres (default 1000000, the longest allowed) with curves, gradients,\n"
@@ -96,6 +100,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "plan") return plan_command(args, out, err);
     if (command == "generate") return generate_command(args, out, err);
     if (command == "explain") return explain_command(args, out, err);
+    if (command == "new") return new_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";
