@@ -228,12 +228,23 @@ Diagnostic integrity_diagnostic(const Build& b, const std::string& number) {
   return d;
 }
 
+std::vector<Diagnostic> lint_scenario(const ScenarioPaths& paths, bool geometry,
+                                      const SourceTexts& sources) {
+  const std::string line_file = shown_path(paths.line_description);
+  const std::string service_file = shown_path(paths.service_description);
+  return lint_sources(LintInput{line_file, service_file, find_source(sources, line_file),
+                                find_source(sources, service_file), geometry});
+}
+
 std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sources) {
+  return check_diagnostics(b, sources, lint_scenario(b.paths, b.geometry_flag != 0, sources));
+}
+
+std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sources,
+                                          std::vector<Diagnostic> lint) {
   const std::string line_file = shown_path(b.paths.line_description);
   const std::string service_file = shown_path(b.paths.service_description);
-  std::vector<Diagnostic> all =
-      lint_sources(LintInput{line_file, service_file, find_source(sources, line_file),
-                             find_source(sources, service_file), b.geometry_flag != 0});
+  std::vector<Diagnostic> all = std::move(lint);
   std::vector<Diagnostic> built = build_diagnostics(b, sources);
   const auto rejection = std::find_if(built.begin(), built.end(), [](const Diagnostic& d) {
     return d.severity == Severity::kError;

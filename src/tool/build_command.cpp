@@ -1,5 +1,6 @@
 // `build` and `check`: the same build, on the disk or wholly in memory.
 #include <algorithm>
+#include <future>
 #include <optional>
 
 #include "authoring/render_json.h"
@@ -81,13 +82,29 @@ void report(const Request& request, const std::vector<Diagnostic>& diagnostics,
   }
 }
 
+// Sources this large are walked for warnings on a second thread while the
+// build runs; for smaller ones a thread costs more than it saves.
+constexpr size_t kLintAlongside = 64 * 1024;
+
+std::future<std::vector<Diagnostic>> start_lint(const Request& request,
+                                                const SourceTexts& sources) {
+  size_t bytes = 0;
+  for (const SourceText& source : sources) bytes += source.bytes.size();
+  const auto policy = bytes >= kLintAlongside ? std::launch::async : std::launch::deferred;
+  return std::async(policy, [&request, &sources] {
+    return lint_scenario(request.build.paths, request.flag != 0, sources);
+  });
+}
+
 // Runs the build and reports its warnings and rejection; returns the exit status.
 int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& err) {
   Build& b = request.build;
   Console console{out, err};
   SourceTexts sources;
+  std::future<std::vector<Diagnostic>> lint;
   try {
     sources = read_sources(b.paths, fs);
+    lint = start_lint(request, sources);
     memorizza_percorso(b, fs, console, request.flag);
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
@@ -95,12 +112,12 @@ int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& e
   } catch (const ProgramEnd& end) {
     // The system's own message is out; say which entry filled the reserved field.
     const std::string number = end.message.substr(end.message.find_last_of(' ') + 1);
-    std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources);
+    std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
     diagnostics.push_back(integrity_diagnostic(b, number));
     report(request, diagnostics, sources, out, err);
     return end.exit_status;
   }
-  const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources);
+  const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
   report(request, diagnostics, sources, out, err);
   if (b.status.code != 0) return kExitRejected;
   const auto warnings =
