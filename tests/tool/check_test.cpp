@@ -124,8 +124,8 @@ TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
       "8:1: warning: the board's stripe counts 12 and 0 do not both lie between 0 and 9 "
       "[board-value-lost]\n" +
       service +
-      "3:1: warning: the approach marks of this signal replace those of another object in cells "
-      "27, 25 [approach-marks-replaced]\n" +
+      "3:1: warning: the approach marks of this signal replace those of the signal of line 2, at "
+      "1400 m in cells 27, 25 [approach-marks-replaced]\n" +
       service + "2:1: note: the signal was laid by this entry\n" + service +
       "5:1: warning: the station's stop marker replaces the signal of line 4, at 1050 m "
       "[stop-marker-replaces]\n" +
