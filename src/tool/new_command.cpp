@@ -8,15 +8,15 @@
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
+#include "tool/scenario_options.h"
 
 namespace brevanto {
 
 int new_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Options options = parse_options(args, {"--dir", "--name", "--code"}, {});
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
-  const ScenarioPaths paths =
-      scenario_paths(options.value("--dir").value_or("."),
-                     ScenarioIdentity{options.required("--name"), options.required("--code")});
+  // NAME and CODE follow the rules of every scenario, checked before anything is written.
+  const ScenarioPaths paths = scenario_options(options).paths;
   const StarterSources sources = starter_scenario();
   auto fs = make_real_file_system();
   try {
