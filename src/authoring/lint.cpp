@@ -390,8 +390,8 @@ int apply_entries(Walk& w, LineFacts& facts, Section section, const KeywordField
                   bool geometry) {
   int found = 0;
   bool reported = false;
-  for (const EntrySpec& spec : entry_catalogue()) {
-    if (spec.section != section || !recognises(spec, k.field)) continue;
+  for (const EntrySpec& spec : section_entries(section)) {
+    if (!recognises(spec, k.field)) continue;
     if (spec.word == "curva" && !geometry) continue;
     if (found == 0) {
       reported = check_comment(w, k, spec, skips);
