@@ -11,10 +11,13 @@
 
 namespace brevanto {
 
-// Runs the build of `b` on `fs` and reports its warnings and rejection on
-// `err` as build and check do; returns the exit status (without 'ok').
-int build_and_report(Build& b, FileSystem& fs, int32_t flag, bool werror, std::ostream& out,
-                     std::ostream& err);
+class MemoryFileSystem;
+
+// Runs the build of `b` (identity and paths set) on the two text sources that
+// `memory` holds at its paths and reports as `check` does, in text; returns
+// the exit status, without 'ok'.
+int check_scenario_sources(Build& b, MemoryFileSystem& memory, bool werror, std::ostream& out,
+                           std::ostream& err);
 
 // `build` on a given disk (a memory one in tests).
 int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std::ostream& out,
@@ -24,6 +27,8 @@ int check_command(const std::vector<std::string>& args, std::ostream& out, std::
 int dump_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int plan_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int package_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int new_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int explain_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int generate_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace brevanto

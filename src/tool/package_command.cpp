@@ -98,7 +98,7 @@ bool check_scenario(const ScenarioTexts& texts, const PackageRequest& request, s
   b.paths.service_description = request.folder + "/treno.txt";
   dati_linea(memory, b.paths, texts);
   dati_treno(memory, b.paths, texts);
-  return build_and_report(b, memory, 1, request.werror, out, err) == kExitOk;
+  return check_scenario_sources(b, memory, request.werror, out, err) == kExitOk;
 }
 
 // The package never replaces one of the files it is made of.

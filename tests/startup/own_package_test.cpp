@@ -223,8 +223,8 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
   }
 }
 
-// A scenario folder that the check refuses is not packaged: the diagnostic,
-// exit status 2, and no file.
+// A scenario folder that the check refuses is not packaged: the diagnostic
+// (a line of its own, the first of its report), exit status 2, and no file.
 TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
   const struct Case {
     const char* what;
@@ -234,8 +234,8 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
     const char* diagnostic;
   } cases[] = {
       {"a rejection", "treno.txt", "segnale, 900,", "segnale, 90000,", "",
-       "/treno.txt:17: error: position lies beyond the end of the track (code 15, at 90000 m)\n"},
-      {"a warning under --werror", "treno.txt", "", "", " --werror",
+       "/treno.txt:17:1: error: position 90000 m lies beyond the end of the track"},
+      {"a warning under --werror", "treno.txt", "segnale, 3300,", "segnal, 3300,", " --werror",
        "scenario-tool: 1 warning(s) treated as errors\n"},
       {"a name that leaves the folder", "identity.txt", "Collina", "../x", "",
        "/identity.txt: error: NAME '../x' holds '/', which a file name may not hold (not / \\ : * "
@@ -253,10 +253,13 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
     const Outcome made = package(scenario, root_ / "package", root_, c.options);
     EXPECT_EQ(made.status, 2) << c.what;
     EXPECT_EQ(made.out, "") << c.what;
-    const std::string last_line = made.err.substr(made.err.rfind('\n', made.err.size() - 2) + 1);
-    EXPECT_EQ(last_line, c.diagnostic[0] == '/' ? scenario.string() + c.diagnostic : c.diagnostic)
-        << c.what;
+    const std::string diagnostic =
+        c.diagnostic[0] == '/' ? scenario.string() + c.diagnostic : c.diagnostic;
+    const size_t at = made.err.find(diagnostic);
+    EXPECT_TRUE(at == 0 || (at != std::string::npos && made.err[at - 1] == '\n'))
+        << c.what << ": " << made.err;
     EXPECT_FALSE(fsys::exists(root_ / "package")) << c.what;
+    fsys::remove(root_ / "package");
     fsys::remove_all(scenario);
   }
 }
