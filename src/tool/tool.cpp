@@ -51,6 +51,11 @@ constexpr const char* kHelp =
     "      (turned so that it runs from left to right) with tunnels, stations,\n"
     "      signals, boards, slowdown boards and code points, and below it the speed\n"
     "      limit, gradient and adhesion along the line.\n"
+    "  lsp [--stdio]\n"
+    "      Serve editors as a language server on standard input and output: the\n"
+    "      diagnostics of a scenario's two sources as they are typed (built in\n"
+    "      memory; nothing is written), their outline and quick fixes. The exit\n"
+    "      status is 0 after the editor's 'shutdown' and 'exit', else 1.\n"
     "  help, --help\n"
     "      Show this text.\n"
     "\n"
@@ -85,6 +90,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "dump") return dump_command(args, out, err);
     if (command == "plan") return plan_command(args, out, err);
     if (command == "generate") return generate_command(args, out, err);
+    if (command == "lsp") return lsp_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";
