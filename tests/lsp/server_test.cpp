@@ -1,0 +1,213 @@
+#include "lsp/server.h"
+
+#include <gtest/gtest.h>
+
+#include "lsp_fixture.h"
+
+namespace brevanto::lsp {
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+Json range(int line, int start, int end) {
+  return {{"start", {{"line", line}, {"character", start}}},
+          {"end", {{"line", line}, {"character", end}}}};
+}
+
+TEST(Server, FollowsTheLifecycle) {
+  LspFixture f;
+  EXPECT_EQ(f.request("textDocument/documentSymbol")["error"]["code"], kServerNotInitialized);
+  const Json init = f.request("initialize", {{"capabilities", Json::object()}});
+  EXPECT_EQ(init["result"]["capabilities"]["textDocumentSync"]["change"], 2);
+  EXPECT_EQ(init["result"]["serverInfo"]["name"], "scenario-tool");
+  EXPECT_EQ(f.request("initialize")["error"]["code"], kInvalidRequest);
+  EXPECT_TRUE(f.notify("initialized", Json::object()).empty());
+  const Json down = f.request("shutdown");
+  EXPECT_TRUE(down.contains("result") && down["result"].is_null());
+  EXPECT_EQ(f.request("textDocument/documentSymbol")["error"]["code"], kInvalidRequest);
+  EXPECT_FALSE(f.server.exited());
+  EXPECT_TRUE(f.notify("exit", nullptr).empty());
+  EXPECT_TRUE(f.server.exited());
+  EXPECT_EQ(f.server.exit_status(), 0);
+
+  LspFixture g;  // exit without shutdown
+  g.initialize();
+  g.notify("exit", nullptr);
+  EXPECT_EQ(g.server.exit_status(), 1);
+}
+
+TEST(Server, AnswersBrokenMessagesWithErrorsAndGoesOn) {
+  LspFixture f;
+  f.initialize();
+  struct Case {
+    std::string body;
+    int code;  // 0: no answer
+  };
+  const Case cases[] = {
+      {"{\"jsonrpc\":\"2.0\",\"id\":1,", kParseError},
+      {"\xFF", kParseError},
+      {"[1,2]", kInvalidRequest},
+      {"{\"jsonrpc\":\"2.0\",\"id\":{},\"method\":\"shutdown\"}", kInvalidRequest},
+      {"{\"jsonrpc\":\"2.0\",\"id\":2}", kInvalidRequest},
+      {"{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":7}", kInvalidRequest},
+      {"{\"jsonrpc\":\"2.0\",\"id\":4,\"method\":\"workspace/frobnicate\"}", kMethodNotFound},
+      {"{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"$/x\"}", kMethodNotFound},
+      {"{\"jsonrpc\":\"2.0\",\"id\":6,\"method\":\"textDocument/documentSymbol\","
+       "\"params\":{\"textDocument\":5}}",
+       kInvalidParams},
+      {"{\"jsonrpc\":\"2.0\",\"id\":7,\"method\":\"textDocument/documentSymbol\","
+       "\"params\":{\"textDocument\":{\"uri\":\"file:///nowhere.txt\"}}}",
+       kInvalidParams},
+      // Notifications get no answer, whatever they hold.
+      {"{\"jsonrpc\":\"2.0\",\"method\":\"$/cancelRequest\",\"params\":{\"id\":1}}", 0},
+      {"{\"jsonrpc\":\"2.0\",\"method\":\"workspace/didChangeConfiguration\"}", 0},
+      {"{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didChange\",\"params\":{}}", 0},
+      {"{\"jsonrpc\":\"2.0\",\"id\":9,\"result\":null}", 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<Json> out = f.server.handle(c.body);
+    if (c.code == 0) {
+      // A broken notification is told in the log, never answered.
+      for (const Json& m : out) EXPECT_EQ(m["method"], "window/logMessage") << c.body;
+      continue;
+    }
+    ASSERT_EQ(out.size(), 1u) << c.body;
+    EXPECT_EQ(out[0]["error"]["code"], c.code) << c.body;
+    EXPECT_EQ(out[0]["jsonrpc"], "2.0");
+  }
+  EXPECT_EQ(f.server.handle("{\"jsonrpc\":\"2.0\",\"id\":\"s\",\"method\":\"shutdown\"}")[0]["id"],
+            "s");
+}
+
+TEST(Server, PublishesBothFilesAndMendsAMistypedKeyword) {
+  LspFixture f;
+  f.initialize();
+  const std::string service =
+      replaced(crlf(embedded::treno), "segnale,    2300", "segnal,    2300");
+  f.open(kServiceUri, service);
+  std::map<std::string, Json> out = f.published();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[kLineUri]["diagnostics"], Json::array());
+  EXPECT_FALSE(out[kLineUri].contains("version"));  // not open: from the disk
+  EXPECT_EQ(out[kServiceUri]["version"], 1);
+  const Json& d = out[kServiceUri]["diagnostics"];
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["range"], range(22, 0, 6));
+  EXPECT_EQ(d[0]["severity"], 2);
+  EXPECT_EQ(d[0]["code"], "near-keyword");
+  EXPECT_EQ(d[0]["message"], "'segnal' is no keyword and is ignored; did you mean 'segnale'?");
+
+  const Json actions = f.request("textDocument/codeAction",
+                                 {{"textDocument", {{"uri", kServiceUri}}},
+                                  {"range", range(22, 3, 3)},
+                                  {"context", {{"diagnostics", Json::array()}}}})["result"];
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0]["title"], "Replace with 'segnale'");
+  EXPECT_EQ(actions[0]["kind"], "quickfix");
+  const Json edit = actions[0]["edit"]["changes"][kServiceUri][0];
+  EXPECT_EQ(edit["range"], range(22, 0, 6));
+  EXPECT_EQ(edit["newText"], "segnale");
+  EXPECT_EQ(f.request("textDocument/codeAction",
+                      {{"textDocument", {{"uri", kServiceUri}}},
+                       {"range", range(3, 0, 0)},
+                       {"context", {{"diagnostics", Json::array()}}}})["result"],
+            Json::array());
+
+  f.change(kServiceUri, 2, Json::array({{{"range", edit["range"]}, {"text", edit["newText"]}}}));
+  out = f.published();
+  EXPECT_EQ(out[kServiceUri]["diagnostics"], Json::array());
+  EXPECT_EQ(out[kServiceUri]["version"], 2);
+}
+
+TEST(Server, ShowsARejectionInTheFileOnTheDiskAtItsLine) {
+  LspFixture f;
+  f.disk[kFolder + "/Brevanto_linea.txt"] = replaced(
+      crlf(embedded::linea), "lunghezza percorso,    19000", "lunghezza percorso,  2000000");
+  f.initialize();
+  f.open(kServiceUri, crlf(embedded::treno));
+  std::map<std::string, Json> out = f.published();
+  const Json& d = out[kLineUri]["diagnostics"];
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["range"], range(1, 0, 28));
+  EXPECT_EQ(d[0]["severity"], 1);
+  EXPECT_EQ(d[0]["code"], 1);
+  EXPECT_EQ(out[kServiceUri]["diagnostics"], Json::array());
+}
+
+TEST(Server, CoalescesChangesAndKeepsTheLatestText) {
+  LspFixture f;
+  f.initialize();
+  const std::string line = crlf(embedded::linea);
+  f.open(kLineUri, line);
+  f.published();
+  // A full change that breaks the file, then incremental ones that mend it.
+  f.change(kLineUri, 2, Json::array({{{"text", "x"}}}));
+  f.change(kLineUri, 3, Json::array({{{"range", range(0, 0, 1)}, {"text", line}}}));
+  f.change(kLineUri, 4,
+           Json::array({{{"range", range(10, 0, 0)}, {"text", "curvaa4,  3600,  100\r\n"}},
+                        {{"range", range(10, 0, 7)}, {"text", "curvas4"}}}));
+  std::map<std::string, Json> out = f.published();
+  EXPECT_EQ(out[kLineUri]["version"], 4);
+  EXPECT_EQ(out[kLineUri]["diagnostics"], Json::array());
+  EXPECT_TRUE(f.published().empty());  // nothing changed since
+}
+
+TEST(Server, MarksCharactersTheCodePageLacks) {
+  LspFixture f;
+  f.initialize();
+  f.open(kServiceUri, replaced(crlf(embedded::treno), "INIZIO", "INIZIO \xE2\x9C\x93"));
+  std::map<std::string, Json> out = f.published();
+  const Json& d = out[kServiceUri]["diagnostics"];
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["code"], "code-page");
+  EXPECT_EQ(d[0]["range"], range(12, 79, 80));
+}
+
+TEST(Server, ForgetsAPairWhenItsLastFileCloses) {
+  LspFixture f;
+  f.initialize();
+  f.open(kLineUri, crlf(embedded::linea));
+  f.open(kServiceUri, crlf(embedded::treno));
+  f.published();
+  EXPECT_EQ(f.server.pair_count(), 1u);
+  f.notify("textDocument/didClose", {{"textDocument", {{"uri", kLineUri}}}});
+  EXPECT_EQ(f.published().size(), 2u);  // rebuilt from the disk's line description
+  const std::vector<Json> cleared =
+      f.notify("textDocument/didClose", {{"textDocument", {{"uri", kServiceUri}}}});
+  ASSERT_EQ(cleared.size(), 2u);
+  for (const Json& m : cleared) EXPECT_EQ(m["params"]["diagnostics"], Json::array());
+  EXPECT_EQ(f.server.pair_count(), 0u);
+  EXPECT_EQ(f.server.document_count(), 0u);
+  EXPECT_TRUE(f.published().empty());
+}
+
+TEST(Server, OutlinesSectionsAndEntries) {
+  LspFixture f;
+  f.initialize();
+  f.open(kServiceUri, crlf(embedded::treno));
+  const Json symbols = f.request("textDocument/documentSymbol",
+                                 {{"textDocument", {{"uri", kServiceUri}}}})["result"];
+  std::vector<std::string> names;
+  for (const Json& s : symbols) {
+    names.push_back(s["name"]);
+    for (const Json& child : s.value("children", Json::array())) {
+      names.push_back("  " + child["name"].get<std::string>() + " / " +
+                      child["detail"].get<std::string>());
+    }
+  }
+  ASSERT_GE(names.size(), 12u);
+  EXPECT_EQ(names[0], "[generale]");
+  EXPECT_EQ(names[3], "[stazioni]");
+  EXPECT_EQ(names[4], "  INIZIO / stazione at 0 m");
+  EXPECT_EQ(names[5], "  Milano - P.ta venezia / stazione at 1000 m");
+  EXPECT_EQ(names[11], "[rallentamenti]");
+  EXPECT_EQ(names[13], "  signal at 1400 m / segnale");
+  EXPECT_EQ(symbols[3]["range"], Json({{"start", {{"line", 11}, {"character", 0}}},
+                                       {"end", {{"line", 18}, {"character", 88}}}}));
+}
+
+}  // namespace
+}  // namespace brevanto::lsp
