@@ -92,7 +92,9 @@ Step read_speed_board(LineReading& r) {
   memo_indicatori_v_max(r.b, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
   if (r.b.status.code > 0) {
     delete_line_description(r);
+    const int64_t cell = r.b.status.occupied_cell;
     record_at(r, r.b.status.code, posizione);
+    r.b.status.occupied_cell = cell;
     return Step::kReturn;
   }
   return Step::kNext;
@@ -102,11 +104,16 @@ Step read_speed_board(LineReading& r) {
 Step read_indication_board(LineReading& r) {
   const int32_t q = r.in.i32();
   const std::string_view text = r.in.text();
-  if (text.size() > kMaxBoardText) throw ReadFailure{};
+  if (text.size() > kMaxBoardText) {
+    throw ReadFailure({FailureKind::kTextTooLong, static_cast<int64_t>(text.size()), 0,
+                       static_cast<int64_t>(kMaxBoardText)});
+  }
   r.b.reading.current_field.assign(text);
   if (!in_range(r, q)) return Step::kLeave;
   if (!place_indication_board(r.b, q)) {
+    const int64_t cell = r.b.status.occupied_cell;
     record_at(r, 6, q);
+    r.b.status.occupied_cell = cell;
     delete_line_description(r);
     return Step::kReturn;
   }

@@ -150,26 +150,28 @@ bool read_sections(LineReading& r) {
 void warn_if_mistyped(Build& b, std::string_view field,
                       std::span<const std::string_view> usual_texts) {
   if (std::optional<std::string_view> usual = near_keyword(field, usual_texts)) {
-    warn(b, near_keyword_warning(field, *usual));
+    warn(b, "near-keyword", near_keyword_warning(field, *usual));
   }
 }
 
 void read_keyword(LineReading& r) {
   r.b.reading.current_field.assign(r.in.text());
   r.entry_line = r.in.line();
-  r.b.reading.line = r.entry_line;
+  ReadingState& state = r.b.reading;
+  state.line = r.entry_line;
+  state.column = r.in.column();
+  state.width = r.in.width();
 }
 
 void record(LineReading& r, int32_t code) {
   reject(r.b, code);
-  r.b.status.source = Source::kLineDescription;
-  r.b.status.line = r.entry_line;
+  locate_rejection(r.b);
+  if (r.entry_line == 0) r.b.status.line = r.b.status.column = r.b.status.width = 0;
 }
 
 void record_at(LineReading& r, int32_t code, int32_t position) {
-  reject_at(r.b, code, position);
-  r.b.status.source = Source::kLineDescription;
-  r.b.status.line = r.entry_line;
+  record(r, code);
+  r.b.status.position = position;
 }
 
 void delete_line_description(LineReading& r) {
@@ -178,13 +180,12 @@ void delete_line_description(LineReading& r) {
 
 bool read_line_description(Build& b, FileSystem& fs) {
   b.reading.source = Source::kLineDescription;
-  b.reading.line = 0;
+  b.reading.line = b.reading.column = b.reading.width = 0;
   b.slots[kSlotScenery].testo = b.identity.name;
   b.slots[kSlotCabClock].testo = b.identity.code;
   if (!fs.exists(b.paths.line_description)) {
     reject(b, 101);
-    b.status.source = Source::kLineDescription;
-    b.status.line = 0;
+    locate_rejection(b);
     b.status.cause = "no file '" + b.paths.line_description + "'";
     return false;
   }

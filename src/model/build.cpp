@@ -21,6 +21,7 @@ ScenarioPaths scenario_paths(const std::string& folder, const ScenarioIdentity& 
 
 void reject(Build& b, int32_t code) {
   b.status.code = code;
+  b.status.occupied_cell = -1;
 }
 
 void reject_at(Build& b, int32_t code, int32_t position) {
@@ -28,18 +29,98 @@ void reject_at(Build& b, int32_t code, int32_t position) {
   b.status.position = position;
 }
 
-void warn(Build& b, std::string message) {
-  b.warnings.push_back(Diagnostic{b.reading.source, b.reading.line, std::move(message)});
+void reject_occupied(Build& b, int32_t code, int64_t cell) {
+  b.status.code = code;
+  b.status.occupied_cell = cell;
+}
+
+namespace {
+SourcePlace entry_place(const Build& b) {
+  const ReadingState& r = b.reading;
+  return SourcePlace{r.source, r.line, r.column, r.width};
+}
+}  // namespace
+
+void warn(Build& b, std::string rule, std::string message, PlacedObject other) {
+  b.warnings.push_back(Warning{entry_place(b), std::move(rule), std::move(message), other});
+}
+
+void locate_rejection(Build& b) {
+  const SourcePlace at = entry_place(b);
+  b.status.source = at.source;
+  b.status.line = at.line;
+  b.status.column = at.column;
+  b.status.width = at.width;
+}
+
+void note_placement(Build& b, int64_t cell, uint8_t kind, int32_t position) {
+  b.placed.push_back(PlacedObject{cell, kind, position, entry_place(b)});
+}
+
+PlacedObject occupant(const Build& b, int64_t cell) {
+  for (auto it = b.placed.rbegin(); it != b.placed.rend(); ++it) {
+    if (it->cell == cell) return *it;
+  }
+  return PlacedObject{};
+}
+
+std::string_view object_kind_name(uint8_t kind) {
+  switch (kind) {
+    case kFree:
+      return "free";
+    case kSignal:
+      return "signal";
+    case kSlowdownEnd:
+      return "slowdown end board";
+    case kSlowdownStart:
+      return "slowdown start board";
+    case kSlowdownWarning:
+      return "slowdown warning board";
+    case kSlowdownMark:
+      return "slowdown approach mark";
+    case kSpeedBoard:
+      return "maximum-speed board";
+    case kStationStop:
+      return "station stop";
+    case kTunnelMark:
+      return "free tunnel mark";
+    case kCodePoint:
+      return "code point";
+    case kCodeCut:
+      return "code cut";
+    case kIndicationBoard:
+      return "indication board";
+    default:
+      return "unknown";
+  }
+}
+
+std::string describe_occupant(const PlacedObject& other, uint8_t kind, int64_t cell,
+                              Source reading) {
+  const std::string what(object_kind_name(other.kind != 0 ? other.kind : kind));
+  const std::string in_cell = " in cell " + std::to_string(cell);
+  if (other.kind == 0) return "the " + what + in_cell;
+  if (other.entry.source == Source::kTrack)
+    return "the " + what + " laid by the cab-code pass" + in_cell;
+  std::string text = "the " + what + " of line " + std::to_string(other.entry.line);
+  if (other.entry.source != reading) {
+    text += other.entry.source == Source::kLineDescription ? " of the line description"
+                                                           : " of the service description";
+  }
+  return text + ", at " + std::to_string(other.position) + " m";
 }
 
 TrackCell& reading_cell(Build& b, int64_t i) {
-  if (!b.has_track || i < 0 || i > b.N) throw ReadFailure{};
+  if (!b.has_track || i < 0 || i > b.N) {
+    throw ReadFailure({FailureKind::kOutsideTrack, i, 0, b.has_track ? b.N : -1});
+  }
   return b.track[static_cast<size_t>(i)];
 }
 
 int32_t fit_i32(int64_t value) {
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    throw ReadFailure{};
+    throw ReadFailure({FailureKind::kComputedTooWide, value, std::numeric_limits<int32_t>::min(),
+                       std::numeric_limits<int32_t>::max()});
   }
   return static_cast<int32_t>(value);
 }

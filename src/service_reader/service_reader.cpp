@@ -19,6 +19,8 @@ void skip_to_start(Build& b, FieldStream& in) {
   do {
     const bool opens = has_nocase(in.text(), "[generale]");
     b.reading.line = in.line();
+    b.reading.column = in.column();
+    b.reading.width = in.width();
     if (opens) return;
   } while (!in.exhausted());
 }
@@ -32,6 +34,8 @@ bool next_keyword_field(Build& b, ServiceReading& r) {
     field.assign(r.stream.text());
     r.keyword_line = r.stream.line();
     b.reading.line = r.keyword_line;
+    b.reading.column = r.stream.column();
+    b.reading.width = r.stream.width();
     if (r.stream.exhausted()) return false;
     if (!has(field, "-")) return true;
   }
@@ -100,7 +104,7 @@ Ending interpret(Build& b, ServiceReading& r) {
   }
   if (!found) {
     if (std::optional<std::string_view> usual = near_keyword(field, kUsualTexts)) {
-      warn(b, near_keyword_warning(field, *usual));
+      warn(b, "near-keyword", near_keyword_warning(field, *usual));
     }
   }
   return Ending::kGoOn;
@@ -115,7 +119,7 @@ void check_km_references(Build& b) {
       reject(b, kKmReferenceStep);
       // The points come from the line description's general section.
       b.status.source = Source::kLineDescription;
-      b.status.line = 0;
+      b.status.line = b.status.column = b.status.width = 0;
     }
   }
 }
@@ -124,7 +128,7 @@ void check_km_references(Build& b) {
 
 void read_service_description(Build& b, FileSystem& fs) {
   b.reading.source = Source::kServiceDescription;
-  b.reading.line = 0;
+  b.reading.line = b.reading.column = b.reading.width = 0;
   const std::string bytes = fs.read(b.paths.service_description);
   ServiceReading r(bytes);
   skip_to_start(b, r.stream);

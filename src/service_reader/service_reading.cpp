@@ -1,16 +1,14 @@
 #include "service_reader/service_reading.h"
 
 namespace brevanto {
-void reject_entry(Build& b, const ServiceReading& r, int32_t code) {
+void reject_entry(Build& b, const ServiceReading&, int32_t code) {
   reject(b, code);
-  b.status.source = Source::kServiceDescription;
-  b.status.line = r.keyword_line;
+  locate_rejection(b);
 }
 
-void reject_entry_at(Build& b, const ServiceReading& r, int32_t code, int32_t position) {
+void reject_entry_at(Build& b, const ServiceReading&, int32_t code, int32_t position) {
   reject_at(b, code, position);
-  b.status.source = Source::kServiceDescription;
-  b.status.line = r.keyword_line;
+  locate_rejection(b);
 }
 
 void ApproachMarks::lay(Build& b, int64_t cell, uint8_t value) {
@@ -23,8 +21,16 @@ void ApproachMarks::warn_overwritten(Build& b, std::string_view object) const {
   if (overwritten_.empty()) return;
   std::string cells;
   for (int64_t cell : overwritten_) cells += (cells.empty() ? "" : ", ") + std::to_string(cell);
-  warn(b, "the approach marks of this " + std::string(object) +
-              " replace those of another object in cells " + cells);
+  // The object whose marks lead to the first of those cells stands a few cells on.
+  PlacedObject other;
+  for (int64_t ahead = 1; ahead <= 8 && other.kind == 0; ++ahead) {
+    other = occupant(b, overwritten_.front() + ahead);
+    if (other.entry.line == b.reading.line && other.entry.source == b.reading.source) other = {};
+  }
+  warn(b, "approach-marks-replaced",
+       "the approach marks of this " + std::string(object) +
+           " replace those of another object in cells " + cells,
+       other);
 }
 
 bool on_track(Build& b, const ServiceReading& r, int32_t position, int32_t reach) {

@@ -1,12 +1,13 @@
 // `build` and `check`: the same build, on the disk or wholly in memory.
 #include <optional>
 
+#include "authoring/render_text.h"
+#include "authoring/report.h"
 #include "finish/build.h"
 #include "platform/cp1252.h"
 #include "platform/memory_file_system.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
-#include "tool/diagnostics.h"
 #include "tool/options.h"
 
 namespace brevanto {
@@ -40,23 +41,35 @@ Request parse_request(const std::vector<std::string>& args) {
   return request;
 }
 
+// The text sources as they stand before the build reads (and deletes) them,
+// for the source lines under the diagnostics.
+SourceTexts read_sources(const ScenarioPaths& paths, FileSystem& fs) {
+  SourceTexts sources;
+  for (const std::string& path : {paths.line_description, paths.service_description}) {
+    if (fs.exists(path)) sources.push_back(SourceText{shown_path(path), fs.read(path)});
+  }
+  return sources;
+}
+
 // Runs the build and reports its warnings and rejection; returns the exit status.
 int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& err) {
   Build& b = request.build;
   Console console{out, err};
+  SourceTexts sources;
   try {
+    sources = read_sources(b.paths, fs);
     memorizza_percorso(b, fs, console, request.flag);
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;
   } catch (const ProgramEnd& end) {
+    // The system's own message is out; say which entry filled the reserved field.
+    const std::string number = end.message.substr(end.message.find_last_of(' ') + 1);
+    err << render_text(integrity_diagnostic(b, number), sources);
     return end.exit_status;
   }
-  for (const Diagnostic& warning : b.warnings) err << format_warning(warning, b.paths) << '\n';
-  if (b.status.code != 0) {
-    err << format_rejection(b.status, b.paths) << '\n';
-    return kExitRejected;
-  }
+  for (const Diagnostic& d : build_diagnostics(b, sources)) err << render_text(d, sources);
+  if (b.status.code != 0) return kExitRejected;
   if (request.werror && !b.warnings.empty()) {
     err << "scenario-tool: " << b.warnings.size() << " warning(s) treated as errors\n";
     return kExitRejected;

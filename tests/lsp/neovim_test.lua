@@ -43,13 +43,13 @@ local function run()
     check(typo.message == "'segnal' is no keyword and is ignored; did you mean 'segnale'?",
           'message: ' .. typo.message)
   end
-  local missing = by_code(buf, 25)
+  local missing = by_code(buf, 'code-25-end-of-file')
   check(missing ~= nil, 'no diagnostic of the missing value')
   if missing then
-    check(missing.lnum == 33 and missing.col == 0 and missing.end_col == 19,
+    check(missing.lnum == 33 and missing.col == 0 and missing.end_col == 12,
           'missing value at ' .. missing.lnum .. ':' .. missing.col .. '-' .. missing.end_col)
     check(missing.severity == vim.diagnostic.severity.ERROR, 'the missing value is no error')
-    check(missing.message:find('value missing at the end of the file', 1, true) ~= nil,
+    check(missing.message == "the file ends before the last value of 'abbattimento', which takes 2 values (code 25)",
           'message: ' .. missing.message)
   end
 
@@ -76,7 +76,7 @@ local function run()
       check(vim.api.nvim_buf_get_lines(buf, 22, 23, false)[1]:sub(1, 8) == 'segnale,', 'the fix was not applied')
       local gone = vim.wait(20000, function() return by_code(buf, 'near-keyword') == nil end, 20)
       check(gone, 'the mistyped keyword stays after its fix')
-      check(by_code(buf, 25) ~= nil, 'the missing value went with the fix')
+      check(by_code(buf, 'code-25-end-of-file') ~= nil, 'the missing value went with the fix')
     end
   end
 

@@ -131,10 +131,31 @@ TEST(Server, ShowsARejectionInTheFileOnTheDiskAtItsLine) {
   std::map<std::string, Json> out = f.published();
   const Json& d = out[kLineUri]["diagnostics"];
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0]["range"], range(1, 0, 28));
+  EXPECT_EQ(d[0]["range"], range(1, 0, 18));
   EXPECT_EQ(d[0]["severity"], 1);
-  EXPECT_EQ(d[0]["code"], 1);
+  EXPECT_EQ(d[0]["code"], "code-1");
   EXPECT_EQ(out[kServiceUri]["diagnostics"], Json::array());
+}
+
+TEST(Server, RelatesAnOccupiedCellToTheEntryThatFilledIt) {
+  LspFixture f;
+  f.initialize();
+  const std::string service =
+      replaced(crlf(embedded::treno), "segnale,    2300",
+               "segnale,    1400,   1, 5, 1,  1, 0,    2,  2,1,1, 0\r\nx,  2300");
+  f.open(kServiceUri, service);
+  std::map<std::string, Json> out = f.published();
+  const Json& d = out[kServiceUri]["diagnostics"];
+  ASSERT_EQ(d.size(), 1u) << d.dump();
+  EXPECT_EQ(d[0]["range"], range(22, 0, 7));
+  EXPECT_EQ(d[0]["code"], "code-16");
+  EXPECT_EQ(d[0]["message"],
+            "signal on an occupied cell: cell 29 already holds the signal of line 22, at 1400 m "
+            "(code 16, at 1400 m)");
+  ASSERT_EQ(d[0]["relatedInformation"].size(), 1u);
+  EXPECT_EQ(d[0]["relatedInformation"][0]["location"]["uri"], kServiceUri);
+  EXPECT_EQ(d[0]["relatedInformation"][0]["location"]["range"], range(21, 0, 7));
+  EXPECT_EQ(d[0]["relatedInformation"][0]["message"], "the signal was laid by this entry");
 }
 
 TEST(Server, CoalescesChangesAndKeepsTheLatestText) {
