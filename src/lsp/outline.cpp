@@ -3,36 +3,11 @@
 #include <optional>
 
 #include "line_reader/keywords.h"
+#include "lsp/line_fields.h"
 #include "platform/cp1252.h"
 
 namespace brevanto::lsp {
 namespace {
-
-// One field of a line: its text without surrounding blanks, and its columns.
-struct LineField {
-  std::string_view text;
-  size_t start = 0;
-  size_t end = 0;
-};
-
-// A line cut at its commas; a double quote runs to the next one, commas
-// included, as the field stream reads it.
-std::vector<LineField> fields_of(std::string_view line) {
-  std::vector<LineField> fields;
-  size_t start = 0;
-  bool quoted = false;
-  for (size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && line[i] == '"') quoted = !quoted;
-    if (i < line.size() && (quoted || line[i] != ',')) continue;
-    size_t first = start;
-    size_t last = i;
-    while (first < last && (line[first] == ' ' || line[first] == '\t')) ++first;
-    while (last > first && (line[last - 1] == ' ' || line[last - 1] == '\t')) --last;
-    fields.push_back({line.substr(first, last - first), first, last});
-    start = i + 1;
-  }
-  return fields;
-}
 
 Range columns(int64_t line, size_t start, size_t end) {
   return {{line, static_cast<int64_t>(start)}, {line, static_cast<int64_t>(end)}};
@@ -77,10 +52,6 @@ std::optional<Symbol> entry(Role role, const std::vector<LineField>& f) {
     return made(SymbolKind::kClass, name, written + at);
   }
   return std::nullopt;
-}
-
-bool is_header(std::string_view field) {
-  return field.size() >= 2 && field.front() == '[' && field.find(']') != std::string_view::npos;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lsp/entry_help.h"
 #include "lsp/outline.h"
 #include "lsp/pair_build.h"
 
@@ -29,6 +30,8 @@ Json server_capabilities() {
   return {
       {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", true}}}}},
       {"documentSymbolProvider", true},
+      {"hoverProvider", true},
+      {"completionProvider", {{"resolveProvider", false}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
   };
 }
@@ -90,7 +93,7 @@ std::vector<Json> Server::handle(std::string_view body) {
 }
 
 Json Server::dispatch(const std::string& method, const Json& params, std::vector<Json>& out) {
-  if (method == "initialize") return initialize();
+  if (method == "initialize") return initialize(params);
   if (method == "initialized") return nullptr;
   if (method == "shutdown") {
     shutdown_ = true;
@@ -108,10 +111,12 @@ Json Server::dispatch(const std::string& method, const Json& params, std::vector
     did_close(params, out);
   } else if (method == "textDocument/documentSymbol") {
     return document_symbol(params);
-  } else if (method == "textDocument/codeAction") {
+  } else if (method == "textDocument/codeAction" || method == "textDocument/hover") {
     // Answered from the latest text's build, not from one a change made stale.
     for (Json& published : flush()) out.push_back(std::move(published));
-    return code_action(params);
+    return method == "textDocument/hover" ? hover(params) : code_action(params);
+  } else if (method == "textDocument/completion") {
+    return completion(params);
   } else if (!method.starts_with("$/")) {
     // "$/" messages may be ignored; a request among them still gets an answer.
     throw RpcError{kMethodNotFound, "unknown method '" + method + "'"};
@@ -121,9 +126,12 @@ Json Server::dispatch(const std::string& method, const Json& params, std::vector
   return nullptr;
 }
 
-Json Server::initialize() {
+Json Server::initialize(const Json& params) {
   if (initialized_) throw RpcError{kInvalidRequest, "the server is already initialized"};
   initialized_ = true;
+  const Json item = params.value(
+      "/capabilities/textDocument/completion/completionItem"_json_pointer, Json::object());
+  snippets_ = item.is_object() && item.value("snippetSupport", false);
   return {{"capabilities", server_capabilities()},
           {"serverInfo", {{"name", "scenario-tool"}, {"version", "1"}}}};
 }
@@ -232,9 +240,10 @@ void Server::build(const Pair& pair, std::vector<Json>& out) {
     for (SourceDiagnostic& d : unwritable_characters(role, text)) found.push_back(std::move(d));
     bytes = std::move(text.bytes);
   }
-  const PairBuild result = build_pair(texts);
+  auto result = std::make_shared<const PairBuild>(build_pair(texts));
+  pairs_[pair].last = result;
   for (SourceDiagnostic& d :
-       diagnostics_of(result, texts.line.value_or(""), texts.service.value_or(""))) {
+       diagnostics_of(*result, texts.line.value_or(""), texts.service.value_or(""))) {
     found.push_back(std::move(d));
   }
   // Every file of the pair that exists gets its list, empty or not; what
@@ -315,6 +324,40 @@ Json Server::code_action(const Json& params) {
     }
   }
   return actions;
+}
+
+Json Server::hover(const Json& params) {
+  const OpenDocument& doc = document(params);
+  const std::optional<Role> role = role_of(name_of(doc.path));
+  if (!role) return nullptr;
+  auto state = pairs_.find(doc.pair);
+  const Build* built =
+      (state != pairs_.end() && state->second.last) ? &state->second.last->build : nullptr;
+  const std::optional<Hover> found =
+      hover_at(*role, to_code_page(doc.text).bytes, position_from(params.at("position")), built);
+  if (!found) return nullptr;
+  return {{"contents", {{"kind", "markdown"}, {"value", found->markdown}}},
+          {"range", to_json(found->range)}};
+}
+
+Json Server::completion(const Json& params) {
+  const OpenDocument& doc = document(params);
+  Json items = Json::array();
+  const std::optional<Role> role = role_of(name_of(doc.path));
+  if (!role) return items;
+  for (const Completion& c :
+       completions_at(*role, to_code_page(doc.text).bytes, position_from(params.at("position")))) {
+    Json item = {{"label", c.label},
+                 {"kind", 14},  // a keyword
+                 {"detail", c.detail},
+                 {"documentation", {{"kind", "markdown"}, {"value", c.documentation}}},
+                 {"filterText", c.label}};
+    item["insertTextFormat"] = snippets_ ? 2 : 1;
+    item["textEdit"] = {{"range", to_json(c.replace)},
+                        {"newText", snippets_ ? c.snippet : c.label}};
+    items.push_back(std::move(item));
+  }
+  return items;
 }
 
 }  // namespace brevanto::lsp

@@ -4,6 +4,7 @@
 // pair and the diagnostics published for it. No input or output here: the
 // caller feeds message bodies in and sends out what comes back.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "lsp/diagnostics.h"
 #include "lsp/files.h"
+#include "lsp/pair_build.h"
 #include "lsp/protocol.h"
 
 namespace brevanto::lsp {
@@ -25,6 +27,7 @@ struct OpenDocument {
 // What the server knows of one pair after its last build.
 struct PairState {
   std::map<std::string, std::vector<SourceDiagnostic>> published;  // by URI
+  std::shared_ptr<const PairBuild> last;                           // for what a cell holds after it
 };
 
 class Server {
@@ -51,12 +54,14 @@ class Server {
 
  private:
   Json dispatch(const std::string& method, const Json& params, std::vector<Json>& out);
-  Json initialize();
+  Json initialize(const Json& params);
   void did_open(const Json& params);
   void did_change(const Json& params);
   void did_close(const Json& params, std::vector<Json>& out);
   Json document_symbol(const Json& params);
   Json code_action(const Json& params);
+  Json hover(const Json& params);
+  Json completion(const Json& params);
 
   OpenDocument& document(const Json& params);  // by params.textDocument.uri
   void find_pairs();                           // the pair of every open document
@@ -69,6 +74,7 @@ class Server {
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;
+  bool snippets_ = false;                          // the editor takes completions as snippets
   std::map<std::string, OpenDocument> documents_;  // by URI
   std::map<Pair, PairState> pairs_;
   std::set<Pair> pending_;

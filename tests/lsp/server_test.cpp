@@ -232,3 +232,75 @@ TEST(Server, OutlinesSectionsAndEntries) {
 
 }  // namespace
 }  // namespace brevanto::lsp
+
+namespace brevanto::lsp {
+namespace {
+
+Json at(const std::string& uri, int line, int character) {
+  return {{"textDocument", {{"uri", uri}}},
+          {"position", {{"line", line}, {"character", character}}}};
+}
+
+TEST(Server, HoversOverKeywordsAndValues) {
+  LspFixture f;
+  f.initialize();
+  f.open(kServiceUri, replaced(crlf(embedded::treno), "sabbia,    100", "sabbia,    1e5,  1"));
+  auto hover = [&](int line, int character) {
+    const Json result = f.request("textDocument/hover", at(kServiceUri, line, character))["result"];
+    return result.is_null()
+               ? std::string("null")
+               : result["contents"]["value"].get<std::string>() + " @" +
+                     std::to_string(result["range"]["start"]["character"].get<int>()) + "-" +
+                     std::to_string(result["range"]["end"]["character"].get<int>());
+  };
+  const std::string keyword = hover(21, 3);
+  EXPECT_TRUE(
+      keyword.starts_with("**segnale**: a signal\n\n1. `posizione` (m), 32-bit: where the "
+                          "signal stands\n2. `sx`, 32-bit: "))
+      << keyword;
+  EXPECT_TRUE(keyword.ends_with("```\nsegnale, 1400, 2, 4, 1, 1, 0, 2, 2, 1, 1, 255\n``` @0-7"));
+  EXPECT_EQ(hover(21, 13),
+            "`segnale`, value 1. `posizione` (m), 32-bit: where the signal stands\n\nread as 1400; "
+            "lands in cell 29, at 1450 m; after the build it holds: signal (line 22), speed limit "
+            "90 km/h, gradient 0, adhesion 100 @12-16");
+  EXPECT_EQ(hover(3, 12), "`sabbia`, value 1. `sand`, 16-bit: sand\n\nread as 1 @11-14");
+  EXPECT_EQ(hover(3, 17),
+            "`sabbia` takes 1 values: this field is read as the next keyword field @17-18");
+  EXPECT_EQ(hover(0, 3), "null");  // the section header
+  EXPECT_EQ(hover(99, 0), "null");
+
+  f.change(kServiceUri, 2, Json::array({{{"range", range(3, 11, 14)}, {"text", "100000"}}}));
+  EXPECT_EQ(hover(3, 12),
+            "`sabbia`, value 1. `sand`, 16-bit: sand\n\ntoo wide for its field (-32768 to 32767): "
+            "the build fails with code 25 @11-17");
+}
+
+TEST(Server, CompletesKeywordsOfTheSectionWithTheirValues) {
+  LspFixture f;
+  f.request(
+      "initialize",
+      {{"capabilities",
+        {{"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}}}});
+  const std::string line = replaced(crlf(embedded::linea), "[pendenze]", "[pendenze]\r\n  pen");
+  f.open(kLineUri, line);
+  auto labels = [&](int at_line, int character) {
+    std::vector<std::string> out;
+    for (const Json& item :
+         f.request("textDocument/completion", at(kLineUri, at_line, character))["result"]) {
+      out.push_back(item["label"]);
+    }
+    return out;
+  };
+  EXPECT_EQ(labels(16, 5), (std::vector<std::string>{"pendenza", "curvas", "montagna",
+                                                     "indicatori_vmax", "cartello_indicatore"}));
+  const Json item = f.request("textDocument/completion", at(kLineUri, 16, 5))["result"][0];
+  EXPECT_EQ(item["textEdit"]["newText"], "pendenza, ${1:0}, ${2:0}");
+  EXPECT_EQ(item["textEdit"]["range"], range(16, 2, 5));
+  EXPECT_EQ(item["insertTextFormat"], 2);
+  EXPECT_EQ(labels(2, 0).size(), 8u);      // the general section's entries
+  EXPECT_TRUE(labels(16, 5).size() == 5);  // the body's
+  EXPECT_TRUE(labels(2, 25).empty());      // a value
+}
+
+}  // namespace
+}  // namespace brevanto::lsp
