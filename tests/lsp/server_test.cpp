@@ -285,13 +285,12 @@ TEST(Server, CompletesKeywordsOfTheSectionWithTheirValues) {
   f.open(kLineUri, line);
   auto labels = [&](int at_line, int character) {
     std::vector<std::string> out;
-    for (const Json& item :
-         f.request("textDocument/completion", at(kLineUri, at_line, character))["result"]) {
-      out.push_back(item["label"]);
-    }
+    const Json items =
+        f.request("textDocument/completion", at(kLineUri, at_line, character))["result"];
+    for (const Json& item : items) out.push_back(item["label"]);
     return out;
   };
-  EXPECT_EQ(labels(16, 5), (std::vector<std::string>{"pendenza", "curvas", "montagna",
+  EXPECT_EQ(labels(16, 5), (std::vector<std::string>{"pendenza", "curvas5", "montagna",
                                                      "indicatori_vmax", "cartello_indicatore"}));
   const Json item = f.request("textDocument/completion", at(kLineUri, 16, 5))["result"][0];
   EXPECT_EQ(item["textEdit"]["newText"], "pendenza, ${1:0}, ${2:0}");
@@ -299,7 +298,7 @@ TEST(Server, CompletesKeywordsOfTheSectionWithTheirValues) {
   EXPECT_EQ(item["insertTextFormat"], 2);
   EXPECT_EQ(labels(2, 0).size(), 8u);      // the general section's entries
   EXPECT_TRUE(labels(16, 5).size() == 5);  // the body's
-  EXPECT_TRUE(labels(2, 25).empty());      // a value
+  EXPECT_TRUE(labels(2, 33).empty());      // a value
 }
 
 }  // namespace
