@@ -1,6 +1,10 @@
 #include "authoring/report.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "authoring/catalogue.h"
+#include "authoring/lint.h"
 #include "line_reader/keywords.h"
 #include "platform/cp1252.h"
 
@@ -222,6 +226,34 @@ Diagnostic integrity_diagnostic(const Build& b, const std::string& number) {
               (marker ? "integrity marker" : "identification code") +
               "; move it to 76 m or later, past cell 1 ( Errore n. " + number + ")";
   return d;
+}
+
+std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sources) {
+  const std::string line_file = shown_path(b.paths.line_description);
+  const std::string service_file = shown_path(b.paths.service_description);
+  std::vector<Diagnostic> all =
+      lint_sources(LintInput{line_file, service_file, find_source(sources, line_file),
+                             find_source(sources, service_file), b.geometry_flag != 0});
+  std::vector<Diagnostic> built = build_diagnostics(b, sources);
+  const auto rejection = std::find_if(built.begin(), built.end(), [](const Diagnostic& d) {
+    return d.severity == Severity::kError;
+  });
+  // The rejection of a position beyond the track says more than the warning.
+  if (rejection != built.end() && b.status.code == kOutOfRange) {
+    std::erase_if(all, [&](const Diagnostic& d) {
+      return d.rule == "beyond-line-end" && d.location.file == rejection->location.file &&
+             d.location.line == rejection->location.line;
+    });
+  }
+  all.insert(all.end(), built.begin(), rejection);
+  const auto order = [&](const Diagnostic& d) {
+    const int file = d.location.file == line_file ? 0 : d.location.file == service_file ? 1 : 2;
+    return std::tuple(file, d.location.line, d.location.column);
+  };
+  std::stable_sort(all.begin(), all.end(),
+                   [&](const Diagnostic& x, const Diagnostic& y) { return order(x) < order(y); });
+  all.insert(all.end(), rejection, built.end());
+  return all;
 }
 
 }  // namespace brevanto

@@ -21,6 +21,11 @@ std::string file_of(Source source, const ScenarioPaths& paths);
 // The warnings and the rejection of a finished build.
 std::vector<Diagnostic> build_diagnostics(const Build& b, const SourceTexts& sources);
 
+// Everything `check` and `build` say: the warnings of the whole of both
+// sources (the readers' own and those beyond them), in the order of the
+// files and lines, then the rejection.
+std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sources);
+
 // The rejection alone (none when the code is 0).
 std::vector<Diagnostic> rejection_diagnostics(const Build& b, const SourceTexts& sources);
 

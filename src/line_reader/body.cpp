@@ -120,22 +120,6 @@ Step read_indication_board(LineReading& r) {
   return Step::kNext;
 }
 
-constexpr std::string_view kBodyTexts[] = {
-    "pendenza", "montagna", "indicatori_vmax", "cartello_indicatore",
-    "curvas1",  "curvas2",  "curvas3",         "curvas4",
-    "curvas5",  "curvas6",  "curvad1",         "curvad2",
-    "curvad3",  "curvad4",  "curvad5",         "curvad6",
-};
-constexpr size_t kBodyTextsWithoutCurves = 4;
-
-// A field no body keyword recognised may still be a mistyped one; curves
-// count only where they are read at all.
-void warn_if_mistyped_body(LineReading& r) {
-  std::span<const std::string_view> texts(kBodyTexts);
-  if (r.b.geometry_flag == 0) texts = texts.first(kBodyTextsWithoutCurves);
-  warn_if_mistyped(r.b, r.b.reading.current_field, texts);
-}
-
 // Every body keyword the field holds, in their fixed order, each reading its
 // own values in turn.
 Step apply_body_keywords(LineReading& r) {
@@ -151,7 +135,6 @@ Step apply_body_keywords(LineReading& r) {
   if (step == Step::kNext && tunnel) step = read_tunnel(r);
   if (step == Step::kNext && speed_board) step = read_speed_board(r);
   if (step == Step::kNext && indication_board) step = read_indication_board(r);
-  if (!(gradient || curve || tunnel || speed_board || indication_board)) warn_if_mistyped_body(r);
   return step;
 }
 

@@ -87,37 +87,18 @@ bool read_repetition(LineReading& r) {
   return true;
 }
 
-constexpr std::string_view kGeneralTexts[] = {
-    "lunghezza percorso",
-    "progressiva chilometrica uno",
-    "progressiva chilometrica due",
-    "progressiva chilometrica tre",
-    "sfondo uno",
-    "sfondo due",
-    "sfondo tre",
-    "ripetizione segnali 4 codici",
-    "ripetizione segnali 9 codici",
-};
-
 // Every general keyword the field holds, in their fixed order.
 bool apply_general_keywords(LineReading& r) {
   const std::string& f = r.b.reading.current_field;
   SlotTable& slots = r.b.slots;
-  int found = 0;
-  const auto test = [&found](bool recognised) {
-    found += recognised ? 1 : 0;
-    return recognised;
-  };
-  if (test(has_nocase(f, "lunghezza") && has_nocase(f, "percorso")) && !read_length(r))
-    return false;
-  if (test(has(f, "tre") && has(f, "progressiva"))) read_triple(r, kSlotKmTre);
-  if (test(has(f, "due") && has(f, "progressiva"))) read_triple(r, kSlotKmDue);
-  if (test(has(f, "uno") && has(f, "progressiva"))) read_triple(r, kSlotKmUno);
-  if (test(has(f, "sfondo") && has(f, "uno"))) slots[kSlotScenery].valore1 = r.in.i32();
-  if (test(has(f, "sfondo") && has(f, "due"))) slots[kSlotScenery].valore3 = r.in.i32();
-  if (test(has(f, "sfondo") && has(f, "tre"))) slots[kSlotScenery].valore2 = r.in.i32();
-  if (test(has(f, "segnali") && has(f, "ripetizione")) && !read_repetition(r)) return false;
-  if (found == 0) warn_if_mistyped(r.b, f, kGeneralTexts);
+  if (has_nocase(f, "lunghezza") && has_nocase(f, "percorso") && !read_length(r)) return false;
+  if (has(f, "tre") && has(f, "progressiva")) read_triple(r, kSlotKmTre);
+  if (has(f, "due") && has(f, "progressiva")) read_triple(r, kSlotKmDue);
+  if (has(f, "uno") && has(f, "progressiva")) read_triple(r, kSlotKmUno);
+  if (has(f, "sfondo") && has(f, "uno")) slots[kSlotScenery].valore1 = r.in.i32();
+  if (has(f, "sfondo") && has(f, "due")) slots[kSlotScenery].valore3 = r.in.i32();
+  if (has(f, "sfondo") && has(f, "tre")) slots[kSlotScenery].valore2 = r.in.i32();
+  if (has(f, "segnali") && has(f, "ripetizione") && !read_repetition(r)) return false;
   return true;
 }
 
@@ -146,13 +127,6 @@ bool read_sections(LineReading& r) {
 }
 
 }  // namespace
-
-void warn_if_mistyped(Build& b, std::string_view field,
-                      std::span<const std::string_view> usual_texts) {
-  if (std::optional<std::string_view> usual = near_keyword(field, usual_texts)) {
-    warn(b, "near-keyword", near_keyword_warning(field, *usual));
-  }
-}
 
 void read_keyword(LineReading& r) {
   r.b.reading.current_field.assign(r.in.text());

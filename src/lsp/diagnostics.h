@@ -38,10 +38,11 @@ struct SourceDiagnostic {
   std::vector<Fix> fixes;
 };
 
-// The diagnostics of a build; `line` and `service` are the sources it read
-// (Windows-1252 bytes, empty for a missing file), in which the places lie.
-std::vector<SourceDiagnostic> diagnostics_of(const PairBuild& result, const std::string& line,
-                                             const std::string& service);
+// The diagnostics of a build, the warnings over the whole of both sources
+// included; `line` and `service` are the sources it read (Windows-1252
+// bytes, nullptr for a missing file), in which the places lie.
+std::vector<SourceDiagnostic> diagnostics_of(const PairBuild& result, const std::string* line,
+                                             const std::string* service);
 
 // Where a text holds characters the code page lacks.
 std::vector<SourceDiagnostic> unwritable_characters(Role file, const CodePageText& text);

@@ -242,8 +242,8 @@ void Server::build(const Pair& pair, std::vector<Json>& out) {
   }
   auto result = std::make_shared<const PairBuild>(build_pair(texts));
   pairs_[pair].last = result;
-  for (SourceDiagnostic& d :
-       diagnostics_of(*result, texts.line.value_or(""), texts.service.value_or(""))) {
+  for (SourceDiagnostic& d : diagnostics_of(*result, texts.line ? &*texts.line : nullptr,
+                                            texts.service ? &*texts.service : nullptr)) {
     found.push_back(std::move(d));
   }
   // Every file of the pair that exists gets its list, empty or not; what

@@ -81,31 +81,11 @@ constexpr EntryKeyword kKeywords[] = {
 
 // Runs every keyword test on the current field, in the fixed order; each
 // keyword found takes its values from the stream at once.
-constexpr std::string_view kUsualTexts[] = {
-    "percentuale massa frenata",
-    "numero vetture",
-    "velocita",
-    "aderenza",
-    "orologio",
-    "sabbia",
-    "segnale",
-    "rallentamento",
-    "abbattimento",
-    "stazione",
-};
-
 Ending interpret(Build& b, ServiceReading& r) {
   const std::string& field = b.reading.current_field;
-  bool found = false;
   for (const EntryKeyword& k : kKeywords) {
     if (!has_nocase(field, k.word) || !has_nocase(field, k.also)) continue;
-    found = true;
     if (const Ending ending = k.handler(b, r); ending != Ending::kGoOn) return ending;
-  }
-  if (!found) {
-    if (std::optional<std::string_view> usual = near_keyword(field, kUsualTexts)) {
-      warn(b, "near-keyword", near_keyword_warning(field, *usual));
-    }
   }
   return Ending::kGoOn;
 }

@@ -11,9 +11,22 @@ void reject_entry_at(Build& b, const ServiceReading&, int32_t code, int32_t posi
   locate_rejection(b);
 }
 
+namespace {
+// A station's approach marks count 81 to 84 down from its stop marker: the
+// mark 80 + j lies j cells before it.
+bool is_station_mark(const Build& b, int64_t cell, uint8_t mark) {
+  const int64_t stop = cell + (mark - 80);
+  return mark >= 81 && mark <= 84 && stop <= b.N &&
+         b.track[static_cast<size_t>(stop)].oggetto == kStationStop;
+}
+}  // namespace
+
 void ApproachMarks::lay(Build& b, int64_t cell, uint8_t value) {
   uint8_t& mark = reading_cell(b, cell).preavviso;
-  if (mark != 0 && mark != value) overwritten_.push_back(cell);
+  // A signal just past a station (its exit signal) takes over the first of
+  // the station's marks as a matter of course; any other replacement is news.
+  const bool expected = is_station_mark(b, cell, mark);
+  if (mark != 0 && mark != value && !expected) overwritten_.push_back(cell);
   mark = value;
 }
 

@@ -1,6 +1,8 @@
 // `build` and `check`: the same build, on the disk or wholly in memory.
+#include <algorithm>
 #include <optional>
 
+#include "authoring/render_json.h"
 #include "authoring/render_text.h"
 #include "authoring/report.h"
 #include "finish/build.h"
@@ -19,15 +21,25 @@ std::string windows_1252(const std::string& utf8, const std::string& what) {
   return *bytes;
 }
 
+enum class Format { kText, kJson, kSarif };
+
 struct Request {
   Build build;
   int32_t flag = 1;
   bool werror = false;
+  Format format = Format::kText;
 };
 
+Format parse_format(const std::optional<std::string>& value) {
+  if (!value || *value == "text") return Format::kText;
+  if (*value == "json") return Format::kJson;
+  if (*value == "sarif") return Format::kSarif;
+  throw UsageError{"--diagnostics-format takes text, json or sarif, not '" + *value + "'"};
+}
+
 Request parse_request(const std::vector<std::string>& args) {
-  const Options options =
-      parse_options(args, {"--dir", "--name", "--code"}, {"--no-geometry", "--werror"});
+  const Options options = parse_options(args, {"--dir", "--name", "--code", "--diagnostics-format"},
+                                        {"--no-geometry", "--werror"});
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
   const std::string name = options.required("--name");
   const std::string code = options.required("--code");
@@ -38,6 +50,7 @@ Request parse_request(const std::vector<std::string>& args) {
       scenario_paths(options.value("--dir").value_or("."), ScenarioIdentity{name, code});
   request.flag = options.has("--no-geometry") ? 0 : 1;
   request.werror = options.has("--werror");
+  request.format = parse_format(options.value("--diagnostics-format"));
   return request;
 }
 
@@ -49,6 +62,23 @@ SourceTexts read_sources(const ScenarioPaths& paths, FileSystem& fs) {
     if (fs.exists(path)) sources.push_back(SourceText{shown_path(path), fs.read(path)});
   }
   return sources;
+}
+
+// Says the diagnostics: text on standard error, JSON and SARIF as one
+// document on standard output.
+void report(const Request& request, const std::vector<Diagnostic>& diagnostics,
+            const SourceTexts& sources, std::ostream& out, std::ostream& err) {
+  switch (request.format) {
+    case Format::kText:
+      for (const Diagnostic& d : diagnostics) err << render_text(d, sources);
+      break;
+    case Format::kJson:
+      out << render_json(diagnostics);
+      break;
+    case Format::kSarif:
+      out << render_sarif(diagnostics);
+      break;
+  }
 }
 
 // Runs the build and reports its warnings and rejection; returns the exit status.
@@ -65,16 +95,22 @@ int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& e
   } catch (const ProgramEnd& end) {
     // The system's own message is out; say which entry filled the reserved field.
     const std::string number = end.message.substr(end.message.find_last_of(' ') + 1);
-    err << render_text(integrity_diagnostic(b, number), sources);
+    std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources);
+    diagnostics.push_back(integrity_diagnostic(b, number));
+    report(request, diagnostics, sources, out, err);
     return end.exit_status;
   }
-  for (const Diagnostic& d : build_diagnostics(b, sources)) err << render_text(d, sources);
+  const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources);
+  report(request, diagnostics, sources, out, err);
   if (b.status.code != 0) return kExitRejected;
-  if (request.werror && !b.warnings.empty()) {
-    err << "scenario-tool: " << b.warnings.size() << " warning(s) treated as errors\n";
+  const auto warnings =
+      std::count_if(diagnostics.begin(), diagnostics.end(),
+                    [](const Diagnostic& d) { return d.severity == Severity::kWarning; });
+  if (request.werror && warnings > 0) {
+    err << "scenario-tool: " << warnings << " warning(s) treated as errors\n";
     return kExitRejected;
   }
-  out << "ok\n";
+  if (request.format == Format::kText) out << "ok\n";
   return kExitOk;
 }
 

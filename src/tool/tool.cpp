@@ -18,16 +18,22 @@ constexpr const char* kHelp =
     "\n"
     "commands:\n"
     "  build [--dir DIR] --name NAME --code CODE [--no-geometry] [--werror]\n"
+    "        [--diagnostics-format=text|json|sarif]\n"
     "      Compile the text sources in DIR (default: the working directory), write\n"
     "      the compiled files there and delete the sources, as the installer does.\n"
     "      Prints 'ok' on standard output. Warnings (accepted data that is almost\n"
-    "      surely a mistake) and a rejection go to standard error:\n"
-    "        FILE:LINE: warning: MESSAGE\n"
-    "        FILE:LINE: error: MEANING (code CODE, at POSITION m)\n"
+    "      surely a mistake, over the whole of both sources) and a rejection go to\n"
+    "      standard error, each with its source line and a caret under the field:\n"
+    "        FILE:LINE:COLUMN: warning: MESSAGE [RULE]\n"
+    "        FILE:LINE:COLUMN: error: MESSAGE (code CODE, at POSITION m)\n"
+    "        FILE:LINE:COLUMN: note: the entry concerned\n"
     "      A rejection by the cab-code pass names the track file's cell instead.\n"
     "      --no-geometry  do not build or write NAME_linea.dat\n"
     "      --werror       treat warnings as errors (exit status 2)\n"
+    "      --diagnostics-format=json|sarif  the diagnostics as one JSON or SARIF\n"
+    "                     2.1.0 document on standard output instead (no 'ok')\n"
     "  check [--dir DIR] --name NAME --code CODE [--no-geometry] [--werror]\n"
+    "        [--diagnostics-format=text|json|sarif]\n"
     "      The same build run in memory: reports as build does, but writes and\n"
     "      deletes nothing on the disk; the text sources stay where they are.\n"
     "  generate [--dir DIR] --name NAME --code CODE [--length M] [--seed S]\n"
@@ -51,11 +57,15 @@ constexpr const char* kHelp =
     "      (turned so that it runs from left to right) with tunnels, stations,\n"
     "      signals, boards, slowdown boards and code points, and below it the speed\n"
     "      limit, gradient and adhesion along the line.\n"
+    "  explain [CODE|RULE]\n"
+    "      What a build error code (16, 25, code-25-end-of-file), an integrity\n"
+    "      message (1250) or a warning's RULE means, with an example and the fix;\n"
+    "      without an argument, the list of them all.\n"
     "  lsp [--stdio]\n"
     "      Serve editors as a language server on standard input and output: the\n"
     "      diagnostics of a scenario's two sources as they are typed (built in\n"
-    "      memory; nothing is written), their outline and quick fixes. The exit\n"
-    "      status is 0 after the editor's 'shutdown' and 'exit', else 1.\n"
+    "      memory; nothing is written), hover help, outline, completion and quick\n"
+    "      fixes. The exit status is 0 after the editor's 'shutdown', else 1.\n"
     "  help, --help\n"
     "      Show this text.\n"
     "\n"
@@ -90,6 +100,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "dump") return dump_command(args, out, err);
     if (command == "plan") return plan_command(args, out, err);
     if (command == "generate") return generate_command(args, out, err);
+    if (command == "explain") return explain_command(args, out, err);
     if (command == "lsp") return lsp_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {

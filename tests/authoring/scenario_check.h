@@ -1,9 +1,14 @@
 #pragma once
 // Checks a small scenario with scenario-tool in a scratch folder and gives
 // what it said, the folder left out of every path.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "authoring/explain.h"
 #include "tool/tool_run.h"
 
 namespace brevanto::testing {
@@ -19,6 +24,7 @@ inline const std::string kSoundService =
 
 struct Checked {
   int status;
+  std::string out;
   std::string err;        // without the folder
   std::string headlines;  // the first line of each diagnostic and note
 };
@@ -39,10 +45,17 @@ inline Checked check_scenario(const std::string& line, const std::string& servic
   std::vector<std::string> args{"check", "--dir", dir, "--name", "P", "--code", "P1"};
   args.insert(args.end(), extra.begin(), extra.end());
   const ToolRun run = tool(args);
-  Checked c{run.status, without(run.err, dir + "/"), ""};
+  Checked c{run.status, run.out, without(run.err, dir + "/"), ""};
   std::istringstream in(c.err);
   for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l[0] != ' ') c.headlines += l + "\n";
+    if (l.empty() || l[0] == ' ') continue;
+    c.headlines += l + "\n";
+    // Every kind of warning can be explained.
+    const size_t rule = l.rfind(" [");
+    if (l.find(": warning: ") != std::string::npos && rule != std::string::npos) {
+      const std::string id = l.substr(rule + 2, l.size() - rule - 3);
+      EXPECT_NE(find_explanation(id), nullptr) << id;
+    }
   }
   return c;
 }

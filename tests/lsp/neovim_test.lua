@@ -43,14 +43,17 @@ local function run()
     check(typo.message == "'segnal' is no keyword and is ignored; did you mean 'segnale'?",
           'message: ' .. typo.message)
   end
-  local missing = by_code(buf, 'code-25-end-of-file')
+  local missing = by_code(buf, 'too-few-values')
   check(missing ~= nil, 'no diagnostic of the missing value')
   if missing then
-    check(missing.lnum == 33 and missing.col == 0 and missing.end_col == 12,
+    check(missing.lnum == 23 and missing.col == 0 and missing.end_col == 7,
           'missing value at ' .. missing.lnum .. ':' .. missing.col .. '-' .. missing.end_col)
-    check(missing.severity == vim.diagnostic.severity.ERROR, 'the missing value is no error')
-    check(missing.message == "the file ends before the last value of 'abbattimento', which takes 2 values (code 25)",
-          'message: ' .. missing.message)
+    check(missing.severity == vim.diagnostic.severity.WARN, 'the missing value is no warning')
+    check(missing.message == "'segnale' takes 11 values; its 11th (tempo) is read from 'segnale' on line 25, "
+                             .. 'so what follows is read out of step', 'message: ' .. missing.message)
+    local related = missing.user_data.lsp.relatedInformation or {}
+    check(#related == 1 and related[1].location.range.start.line == 24
+          and related[1].message == 'the 11th value is read here', 'related: ' .. vim.inspect(related))
   end
 
   local params = { textDocument = vim.lsp.util.make_text_document_params(buf) }
@@ -87,7 +90,7 @@ local function run()
       check(vim.api.nvim_buf_get_lines(buf, 22, 23, false)[1]:sub(1, 8) == 'segnale,', 'the fix was not applied')
       local gone = vim.wait(20000, function() return by_code(buf, 'near-keyword') == nil end, 20)
       check(gone, 'the mistyped keyword stays after its fix')
-      check(by_code(buf, 'code-25-end-of-file') ~= nil, 'the missing value went with the fix')
+      check(by_code(buf, 'too-few-values') ~= nil, 'the missing value went with the fix')
     end
   end
 

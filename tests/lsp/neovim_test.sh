@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs Neovim headless as the language server's client (tests/lsp/neovim_test.lua)
-# on a copy of a scenario with a mistyped keyword and a value missing at the end.
+# on a copy of a scenario with a mistyped keyword and a signal missing its last value.
 # Usage: neovim_test.sh SCENARIO_TOOL SCENARIO_DIR
 set -eu
 tool=$1
@@ -10,9 +10,9 @@ work=$(mktemp -d /tmp/brevanto-nvim-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 cp "$scenario/linea.txt" "$work/Prova_linea.txt"
-# Line 23 holds the signal at 2300 m; the code line at the end lacks its value.
+# Line 23 holds the signal at 2300 m, line 24 the one at 3400 m.
 sed -e 's/^segnale,    2300,/segnal,    2300,/' \
-    -e 's/^\[fine\]$/abbattimento,  5000/' "$scenario/treno.txt" > "$work/Prova_P1-.txt"
+    -e 's/^\(segnale,    3400,.*\), 255$/\1/' "$scenario/treno.txt" > "$work/Prova_P1-.txt"
 
 cd "$work"
 SCENARIO_TOOL=$tool SCENARIO_WORK=$work timeout 120 \

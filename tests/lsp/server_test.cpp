@@ -122,6 +122,44 @@ TEST(Server, PublishesBothFilesAndMendsAMistypedKeyword) {
   EXPECT_EQ(out[kServiceUri]["version"], 2);
 }
 
+TEST(Server, MendsADecimalCommaWhenItsPlaceIsClear) {
+  struct Case {
+    std::string from, to;
+    int line;
+    std::string title, range_text;  // no title: no fix
+  };
+  const Case cases[] = {
+      {"velocita,    9500,    30", "velocita,    9500,    32,5", 9,
+       "Write 32,5 as the whole number 32", "32"},
+      {"aderenza,   0,    100", "aderenza,   0,    99,51", 6, "Write 99,51 as the whole number 100",
+       "100"},
+      // The signal's "2,1,1" holds commas between digits too: which one was meant is unclear.
+      {"segnale,    1400,   2, 4, 1,  1, 0,    2,  2,1,1, 255",
+       "segnale,    1400,   2, 4, 1,  1, 0,    2,  2,1,1, 2,5", 21, "", ""},
+  };
+  for (const Case& c : cases) {
+    LspFixture f;
+    f.initialize();
+    f.open(kServiceUri, replaced(crlf(embedded::treno), c.from, c.to));
+    f.published();
+    const Json actions = f.request("textDocument/codeAction",
+                                   {{"textDocument", {{"uri", kServiceUri}}},
+                                    {"range", range(c.line, 0, 60)},
+                                    {"context", {{"diagnostics", Json::array()}}}})["result"];
+    if (c.title.empty()) {
+      EXPECT_EQ(actions, Json::array()) << c.to;
+      continue;
+    }
+    ASSERT_EQ(actions.size(), 1u) << c.to;
+    EXPECT_EQ(actions[0]["title"], c.title);
+    EXPECT_EQ(actions[0]["diagnostics"][0]["code"], "too-many-values");
+    const Json edit = actions[0]["edit"]["changes"][kServiceUri][0];
+    EXPECT_EQ(edit["newText"], c.range_text);
+    f.change(kServiceUri, 2, Json::array({{{"range", edit["range"]}, {"text", edit["newText"]}}}));
+    EXPECT_EQ(f.published()[kServiceUri]["diagnostics"], Json::array()) << c.to;
+  }
+}
+
 TEST(Server, ShowsARejectionInTheFileOnTheDiskAtItsLine) {
   LspFixture f;
   f.disk[kFolder + "/Brevanto_linea.txt"] = replaced(

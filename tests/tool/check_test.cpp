@@ -42,7 +42,7 @@ std::string headlines(const std::string& err) {
 constexpr const char* kLine =
     "[generale]\r\nlunghezza percorso, 3000\r\n[indicazioni]\r\n"
     "cartello_indicatore, 425, (A)\r\ncartello_indicatore, 475, (B)\r\n[fine]\r\n";
-constexpr const char* kService = "[generale]\r\nsabbia, 10\r\n[fine]\r\n";
+constexpr const char* kService = "[generale]\r\nvelocita, 0, 90\r\nsabbia, 10\r\n[fine]\r\n";
 
 TEST_F(CheckTest, CheckReportsTheRejectedLineAndWritesNothing) {
   write("Prova_linea.txt", kLine);
@@ -105,7 +105,7 @@ TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
         "segnale, 1600, 1, 5, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
         "segnale, 1050, 1, 5, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
         "stazione, 1000, 5, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, A\r\n"
-        "segnal, 5000\r\n[fine]\r\n");
+        "segnal, 5000\r\nvelocita, 0, 90\r\n[fine]\r\n");
   const std::string line = dir_ + "/W_linea.txt:", service = dir_ + "/W_W1-.txt:";
   const std::string expected =
       line +
