@@ -22,6 +22,24 @@ bool overlaps(const Range& a, const Range& b) {
   return !before(a.end, b.start) && !before(b.end, a.start);
 }
 
+// The diagnostic of a pair whose other file exists neither in the editor
+// nor on the disk, shown at the top of the file that is there.
+SourceDiagnostic missing_partner(const Pair& pair, Role present) {
+  SourceDiagnostic d;
+  d.place = {present, {}};
+  d.severity = Severity::kError;
+  d.code = "missing-partner";
+  if (present == Role::kLine) {
+    d.message = "no service description " + pair.name + "_" +
+                (pair.code.empty() ? std::string("CODE") : pair.code) +
+                "-.txt next to this line description: a scenario is built from both";
+  } else {
+    d.message = "no line description " + pair.name +
+                "_linea.txt next to this service description: a scenario is built from both";
+  }
+  return d;
+}
+
 Json log_message(const std::string& text) {
   return notification("window/logMessage", {{"type", 1}, {"message", text}});
 }
@@ -223,9 +241,8 @@ std::vector<Json> Server::flush() {
   return out;
 }
 
-void Server::build(const Pair& pair, std::vector<Json>& out) {
+PairTexts Server::texts_of(const Pair& pair, std::vector<SourceDiagnostic>& found) const {
   PairTexts texts{pair.folder, pair.name, pair.code, std::nullopt, std::nullopt};
-  std::vector<SourceDiagnostic> found;
   for (const Role role : {Role::kLine, Role::kService}) {
     if (role == Role::kService && pair.code.empty()) continue;
     const std::string path = role == Role::kLine ? pair.line_path() : pair.service_path();
@@ -240,27 +257,32 @@ void Server::build(const Pair& pair, std::vector<Json>& out) {
     for (SourceDiagnostic& d : unwritable_characters(role, text)) found.push_back(std::move(d));
     bytes = std::move(text.bytes);
   }
+  return texts;
+}
+
+void Server::build(const Pair& pair, std::vector<Json>& out) {
+  std::vector<SourceDiagnostic> found;
+  const PairTexts texts = texts_of(pair, found);
   auto result = std::make_shared<const PairBuild>(build_pair(texts));
   pairs_[pair].last = result;
   for (SourceDiagnostic& d : diagnostics_of(*result, texts.line ? &*texts.line : nullptr,
                                             texts.service ? &*texts.service : nullptr)) {
     found.push_back(std::move(d));
   }
-  // Every file of the pair that exists gets its list, empty or not; what
-  // concerns a missing file is shown at the top of the other one.
+  // Every file of the pair that exists gets its list, empty or not. What the
+  // build says of a missing file is said once, in the words of the pair.
   std::map<std::string, std::vector<SourceDiagnostic>> now;
   const bool line_exists = texts.line.has_value();
   const bool service_exists = texts.service.has_value();
   if (line_exists) now[uri_of(pair, Role::kLine)];
   if (service_exists) now[uri_of(pair, Role::kService)];
+  if (line_exists != service_exists) {
+    const Role present = line_exists ? Role::kLine : Role::kService;
+    std::erase_if(found, [&](const SourceDiagnostic& d) { return d.place.file != present; });
+    found.insert(found.begin(), missing_partner(pair, present));
+  }
   for (SourceDiagnostic& d : found) {
-    const bool exists = d.place.file == Role::kLine ? line_exists : service_exists;
-    if (!exists) {
-      if (!line_exists && !service_exists) break;
-      d.place.file = d.place.file == Role::kLine ? Role::kService : Role::kLine;
-      d.place.range = {};
-    }
-    now[uri_of(pair, d.place.file)].push_back(std::move(d));
+    if (line_exists || service_exists) now[uri_of(pair, d.place.file)].push_back(std::move(d));
   }
   publish(pair, std::move(now), out);
 }

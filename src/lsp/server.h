@@ -66,6 +66,9 @@ class Server {
   OpenDocument& document(const Json& params);  // by params.textDocument.uri
   void find_pairs();                           // the pair of every open document
   std::string uri_of(const Pair& pair, Role role) const;
+  // The pair's two sources, from the editor or the disk; characters the code
+  // page lacks are added to `found`.
+  PairTexts texts_of(const Pair& pair, std::vector<SourceDiagnostic>& found) const;
   void build(const Pair& pair, std::vector<Json>& out);
   void publish(const Pair& pair, std::map<std::string, std::vector<SourceDiagnostic>> now,
                std::vector<Json>& out);

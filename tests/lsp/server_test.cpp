@@ -196,6 +196,27 @@ TEST(Server, RelatesAnOccupiedCellToTheEntryThatFilledIt) {
   EXPECT_EQ(d[0]["relatedInformation"][0]["message"], "the signal was laid by this entry");
 }
 
+TEST(Server, ShowsAMissingPartnerAtTheTopOfTheFileThatIsThere) {
+  LspFixture f;
+  f.disk.clear();
+  f.initialize();
+  f.open(kLineUri, crlf(embedded::linea));
+  std::map<std::string, Json> out = f.published();
+  ASSERT_EQ(out.size(), 1u);
+  const Json& d = out[kLineUri]["diagnostics"];
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["range"], range(0, 0, 0));
+  EXPECT_EQ(d[0]["code"], "missing-partner");
+  EXPECT_EQ(d[0]["message"],
+            "no service description Brevanto_CODE-.txt next to this line description: a scenario "
+            "is built from both");
+  // The line description's own warnings still show.
+  f.change(kLineUri, 2, Json::array({{{"range", range(16, 0, 8)}, {"text", "pendenz"}}}));
+  out = f.published();
+  ASSERT_EQ(out[kLineUri]["diagnostics"].size(), 2u);
+  EXPECT_EQ(out[kLineUri]["diagnostics"][1]["code"], "near-keyword");
+}
+
 TEST(Server, CoalescesChangesAndKeepsTheLatestText) {
   LspFixture f;
   f.initialize();
