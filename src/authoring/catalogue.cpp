@@ -135,7 +135,8 @@ constexpr EntrySpec kEntries[] = {
      "the stretch with signal repetition in the cab; the keyword's 4 or 9 names the code system"},
     {"pendenza", L, B, "pendenza", "", false, kGradient, "a gradient from a position on"},
     {"curvas5", L, B, "curva", "", false, kCurve,
-     "a curve: s turns left, d right; the digit 1 to 6 is its class (radius 10000 to 333 m)"},
+     "a curve over the metres start + 1 to start + length: s turns left, d right, the digit 1 to "
+     "6 is its class (radius 10000 to 333 m); read only when the geometry file is built"},
     {"montagna", L, B, "montagna", "", false, kTunnel, "a tunnel"},
     {"indicatori_vmax", L, B, "indicatori_v", "", false, kSpeedBoard,
      "a maximum-speed indicator board"},

@@ -33,6 +33,9 @@ struct Diagnostic {
   std::string rule;  // stable: "code-16", "code-25-end-of-file", "near-keyword"
   std::string message;
   std::vector<Note> notes;
+  // Further diagnostics of the same kind left out after this one: a flood of
+  // one mistake is cut short after the first kWarningsKept.
+  int64_t more_like_this = 0;
 };
 
 }  // namespace brevanto

@@ -1,5 +1,6 @@
 #include "authoring/lint.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -44,11 +45,19 @@ std::string ordinal(size_t n) {
   return std::to_string(n) + suffix;
 }
 
+// A place in the file being walked, without the file's name: cheap to keep
+// for every keyword field.
+struct Spot {
+  int32_t line = 0;
+  int32_t column = 0;
+  int32_t end_column = 0;
+};
+
 // One entry being read: its catalogue row, where its keyword stands, and
 // where its last value was read.
 struct EntryRead {
   const EntrySpec* spec = nullptr;
-  Location at;
+  Spot at;
   int32_t last_value_line = 0;
   bool reported = false;      // one warning about its values is enough
   bool value_warned = false;  // a value reads otherwise than written: no checks on it
@@ -67,14 +76,26 @@ struct Walk {
   int recognised = 0;  // entries read
 };
 
+Spot spot(const Walk& w) {
+  return Spot{w.in.line(), w.in.column(), w.in.column() + w.in.width()};
+}
+
+Location located(const Walk& w, Spot at) {
+  return Location{w.file, at.line, at.column, at.end_column};
+}
+
 Location here(const Walk& w) {
-  return Location{w.file, w.in.line(), w.in.column(), w.in.column() + w.in.width()};
+  return located(w, spot(w));
 }
 
 void warn(Walk& w, const Location& at, std::string rule, std::string message,
           std::vector<Note> notes = {}) {
   w.out.push_back(
       Diagnostic{Severity::kWarning, at, std::move(rule), std::move(message), std::move(notes)});
+}
+
+void warn(Walk& w, Spot at, std::string rule, std::string message, std::vector<Note> notes = {}) {
+  warn(w, located(w, at), std::move(rule), std::move(message), std::move(notes));
 }
 
 // The field that starts at the place just read, up to its comma or line end:
@@ -183,7 +204,7 @@ bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
 
 // Blanks, tabs or semicolons inside a keyword field that ends in a number:
 // values meant to be separated by commas. True when it warned.
-bool check_separators(Walk& w, const EntrySpec& spec, std::string_view field, const Location& at) {
+bool check_separators(Walk& w, const EntrySpec& spec, std::string_view field, Spot at) {
   const std::string_view text = trimmed(field);
   if (text.empty() || !is_digit(text.back())) return false;
   if (text.find_last_of(" \t;") == std::string_view::npos) return false;
@@ -207,8 +228,7 @@ struct LineFacts {
   Location start;  // the "[generale]" of the service description
 };
 
-void check_profile(Walk& w, Profile& p, const EntrySpec& spec, int64_t position,
-                   const Location& at) {
+void check_profile(Walk& w, Profile& p, const EntrySpec& spec, int64_t position, Spot at) {
   if (p.seen && position < p.previous) {
     warn(w, at, "profile-backwards",
          quote(spec.keyword) + " at " + std::to_string(position) + " m comes after one at " +
@@ -223,8 +243,8 @@ bool position_like(const EntrySpec& spec) {
   return spec.section != Section::kGeneral && spec.values[0].unit == "m";
 }
 
-void check_values(Walk& w, LineFacts& facts, const EntrySpec& spec, const std::vector<int64_t>& v,
-                  const Location& at) {
+void check_values(Walk& w, LineFacts& facts, const EntrySpec& spec,
+                  const std::array<int64_t, 17>& v, Spot at) {
   if (spec.keyword == "lunghezza percorso") facts.length = v[0];
   if (position_like(spec) && facts.length >= 0 && v[0] > facts.length) {
     warn(w, at, "beyond-line-end",
@@ -253,10 +273,9 @@ void check_values(Walk& w, LineFacts& facts, const EntrySpec& spec, const std::v
 
 // Reads every value of one entry; false when the file ends in them.
 // `reported`: a warning about the entry was given already.
-bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& spec, const Location& at,
-                bool reported) {
+bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& spec, Spot at, bool reported) {
   EntryRead e{&spec, at, at.line, reported, false};
-  std::vector<int64_t> values(spec.values.size(), 0);
+  std::array<int64_t, 17> values{};  // the longest entry, a station, takes 17
   for (size_t k = 0; k < spec.values.size(); ++k) {
     if (!read_value(w, e, k, values[k])) return false;
   }
@@ -271,7 +290,7 @@ bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& spec, const Location
 
 // A keyword field that begins with a number on the line of the last entry's
 // values: that entry was given more values than it takes.
-void check_surplus(Walk& w, std::string_view field, const Location& at) {
+void check_surplus(Walk& w, std::string_view field, Spot at) {
   if (w.surplus_entry == nullptr || at.line != w.surplus_line) return;
   if (!starts_with_number(trimmed(field))) return;
   const EntrySpec& spec = *w.surplus_entry;
@@ -308,8 +327,9 @@ std::vector<std::string> usual_texts(Section section, bool geometry) {
   return texts;
 }
 
-void check_near_keyword(Walk& w, std::string_view field, const Location& at,
+void check_near_keyword(Walk& w, std::string_view field, Spot at,
                         const std::vector<std::string>& texts) {
+  if (trimmed(field).size() < 4) return;  // too short to be a keyword gone wrong
   std::vector<std::string_view> views(texts.begin(), texts.end());
   if (std::optional<std::string_view> usual = near_keyword(field, views)) {
     warn(w, at, "near-keyword", near_keyword_warning(field, *usual));
@@ -319,19 +339,19 @@ void check_near_keyword(Walk& w, std::string_view field, const Location& at,
 // The next keyword field, past up to `skips` comment fields; nullopt when the
 // file is exhausted after it, so that it is never interpreted.
 struct KeywordField {
-  std::string field;
-  Location at;
+  std::string_view field;  // into the source's bytes
+  Spot at;
   int32_t comment_line = 0;    // line of the comment passed over just before it
   bool comment_taken = false;  // a comment taken as a keyword field: too many in a row
 };
 
 std::optional<KeywordField> next_keyword(Walk& w, int skips) {
   if (w.in.exhausted()) return std::nullopt;
-  KeywordField k{std::string(w.in.text()), here(w), 0, false};
+  KeywordField k{w.in.text(), spot(w), 0, false};
   for (int n = 0; n < skips && has(k.field, "-"); ++n) {
     if (w.in.exhausted()) return std::nullopt;
     const int32_t comment = k.at.line;
-    k = KeywordField{std::string(w.in.text()), here(w), comment, false};
+    k = KeywordField{w.in.text(), spot(w), comment, false};
     k.comment_taken = n + 1 == skips && has(k.field, "-");
   }
   if (w.in.exhausted()) return std::nullopt;
@@ -380,10 +400,10 @@ bool closes_general_section(std::string_view field) {
 }
 
 // Passes over everything up to the first "[generale]"; its place, or nullopt.
-std::optional<Location> find_start(Walk& w) {
+std::optional<Spot> find_start(Walk& w) {
   while (!w.in.exhausted()) {
     const std::string_view field = w.in.text();
-    if (has_nocase(field, "[generale]")) return here(w);
+    if (has_nocase(field, "[generale]")) return spot(w);
   }
   return std::nullopt;
 }
@@ -459,9 +479,9 @@ int count_entries(const std::string& bytes) {
 }
 
 void lint_service(Walk& w, LineFacts& facts, const std::string& bytes) {
-  const std::optional<Location> start = find_start(w);
+  const std::optional<Spot> start = find_start(w);
   if (!start) {
-    warn(w, Location{w.file, 1, 0, 0}, "no-generale",
+    warn(w, Spot{1, 0, 0}, "no-generale",
          "the service description has no '[generale]', so none of its " +
              std::to_string(count_entries(bytes)) +
              " entries is read: no station, no signal, speed 0 everywhere");
@@ -487,6 +507,17 @@ void lint_service(Walk& w, LineFacts& facts, const std::string& bytes) {
     warn(w, *start, "no-speed-limit",
          "the service description sets no speed limit ('velocita'): speed 0 everywhere");
   }
+}
+
+// The line (from 1) of byte `i`, counting line ends as the field stream does.
+int32_t line_at(std::string_view bytes, size_t i) {
+  int32_t line = 1;
+  for (size_t k = 0; k < i; ++k) {
+    if (bytes[k] == '\n' || (bytes[k] == '\r' && (k + 1 >= bytes.size() || bytes[k + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
 }
 
 // A multi-byte UTF-8 sequence starting at `i`: its length, or 0.
@@ -517,31 +548,35 @@ std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_vi
                       "byte a character: no keyword is recognised; save it as Windows-1252",
                       {}};
   }
-  int32_t line = 1;
-  size_t line_start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n') {
-      ++line;
-      line_start = i + 1;
+  // Plain ASCII is the same in every one of them: look only at the other bytes.
+  size_t i = 0, length = 0;
+  for (; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80 && (length = utf8_sequence(bytes, i)) > 0) {
+      break;
     }
-    const size_t length = utf8_sequence(bytes, i);
-    if (length == 0) continue;
-    size_t start = i, end = i + length;
-    while (start > 0 && bytes.find_first_of(" ,\t\r\n", start - 1) != start - 1) --start;
-    while (end < bytes.size() &&
-           std::string_view(" ,\t\r\n").find(bytes[end]) == std::string_view::npos)
-      ++end;
-    const std::string_view word = bytes.substr(start, end - start);
-    const auto column = static_cast<int32_t>(start - line_start + 1);
-    return Diagnostic{
-        Severity::kWarning,
-        Location{std::string(file), line, column, column + static_cast<int32_t>(word.size())},
-        "encoding",
-        "this file is saved as UTF-8, but sources are read as Windows-1252: '" + std::string(word) +
-            "' will show as " + quote(word) + "; save it as Windows-1252",
-        {}};
   }
-  return std::nullopt;
+  if (i == bytes.size()) return std::nullopt;
+  const size_t line_end = bytes.find_last_of("\r\n", i);
+  const size_t line_start = line_end == std::string_view::npos ? 0 : line_end + 1;
+  const int32_t line = line_at(bytes, i);
+  size_t start = i, end = i + length;
+  while (start > line_start &&
+         std::string_view(" ,\t").find(bytes[start - 1]) == std::string_view::npos) {
+    --start;
+  }
+  while (end < bytes.size() &&
+         std::string_view(" ,\t\r\n").find(bytes[end]) == std::string_view::npos) {
+    ++end;
+  }
+  const std::string_view word = bytes.substr(start, end - start);
+  const auto column = static_cast<int32_t>(start - line_start + 1);
+  return Diagnostic{
+      Severity::kWarning,
+      Location{std::string(file), line, column, column + static_cast<int32_t>(word.size())},
+      "encoding",
+      "this file is saved as UTF-8, but sources are read as Windows-1252: '" + std::string(word) +
+          "' will show as " + quote(word) + "; save it as Windows-1252",
+      {}};
 }
 
 }  // namespace

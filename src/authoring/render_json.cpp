@@ -75,6 +75,7 @@ ordered_json result(const Diagnostic& d, size_t rule_index) {
       {"level", level(d.severity)},
       {"message", {{"text", d.message}}},
       {"locations", ordered_json::array({{{"physicalLocation", physical(d.location)}}})}};
+  if (d.more_like_this > 0) r["properties"] = {{"moreLikeThis", d.more_like_this}};
   if (!d.notes.empty()) {
     ordered_json related = ordered_json::array();
     for (size_t k = 0; k < d.notes.size(); ++k) {
@@ -102,6 +103,7 @@ std::string render_json(const std::vector<Diagnostic>& diagnostics) {
       n["message"] = note.message;
       item["notes"].push_back(n);
     }
+    item["more_like_this"] = d.more_like_this;
     list.push_back(item);
   }
   return dump(ordered_json{{"diagnostics", list}});

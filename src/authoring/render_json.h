@@ -11,7 +11,8 @@ namespace brevanto {
 
 // {"diagnostics": [{"severity", "file", "line", "column", "end_column",
 //  "rule", "message", "notes": [{"file", "line", "column", "end_column",
-//  "message"}]}]}; unknown lines and columns are 0.
+//  "message"}], "more_like_this"}]}; unknown lines and columns are 0;
+// more_like_this counts the diagnostics of the same kind left out after it.
 std::string render_json(const std::vector<Diagnostic>& diagnostics);
 
 std::string render_sarif(const std::vector<Diagnostic>& diagnostics);

@@ -1,6 +1,7 @@
 #include "authoring/report.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "authoring/catalogue.h"
@@ -134,6 +135,28 @@ std::string km_reference(const Build& b) {
   return std::string(meaning_of(b.status.code));
 }
 
+// Keeps the first kWarningsKept warnings of each kind; the last one kept
+// says how many more there were, the build's own dropped ones included.
+void cut_floods(const Build& b, std::vector<Diagnostic>& warnings) {
+  std::map<std::string, int64_t> dropped;  // by the build already
+  for (const auto& [kind, count] : b.warning_counts) dropped[kind] = count;
+  for (const Warning& w : b.warnings) --dropped[warning_kind(w.rule, w.message)];
+  std::map<std::string, int64_t> seen;
+  std::map<std::string, size_t> last_kept;
+  std::vector<Diagnostic> kept;
+  for (Diagnostic& d : warnings) {
+    const std::string kind = warning_kind(d.rule, d.message);
+    if (++seen[kind] > kWarningsKept) {
+      ++dropped[kind];
+      continue;
+    }
+    last_kept[kind] = kept.size();
+    kept.push_back(std::move(d));
+  }
+  for (const auto& [kind, index] : last_kept) kept[index].more_like_this = dropped[kind];
+  warnings = std::move(kept);
+}
+
 std::string code_suffix(const BuildStatus& status) {
   std::string text = " (code " + std::to_string(status.code);
   if (status.source == Source::kTrack) text += ", cell " + std::to_string(status.line);
@@ -228,12 +251,23 @@ Diagnostic integrity_diagnostic(const Build& b, const std::string& number) {
   return d;
 }
 
+std::vector<Diagnostic> lint_scenario(const ScenarioPaths& paths, bool geometry,
+                                      const SourceTexts& sources) {
+  const std::string line_file = shown_path(paths.line_description);
+  const std::string service_file = shown_path(paths.service_description);
+  return lint_sources(LintInput{line_file, service_file, find_source(sources, line_file),
+                                find_source(sources, service_file), geometry});
+}
+
 std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sources) {
+  return check_diagnostics(b, sources, lint_scenario(b.paths, b.geometry_flag != 0, sources));
+}
+
+std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sources,
+                                          std::vector<Diagnostic> lint) {
   const std::string line_file = shown_path(b.paths.line_description);
   const std::string service_file = shown_path(b.paths.service_description);
-  std::vector<Diagnostic> all =
-      lint_sources(LintInput{line_file, service_file, find_source(sources, line_file),
-                             find_source(sources, service_file), b.geometry_flag != 0});
+  std::vector<Diagnostic> all = std::move(lint);
   std::vector<Diagnostic> built = build_diagnostics(b, sources);
   const auto rejection = std::find_if(built.begin(), built.end(), [](const Diagnostic& d) {
     return d.severity == Severity::kError;
@@ -252,6 +286,7 @@ std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sou
   };
   std::stable_sort(all.begin(), all.end(),
                    [&](const Diagnostic& x, const Diagnostic& y) { return order(x) < order(y); });
+  cut_floods(b, all);
   all.insert(all.end(), rejection, built.end());
   return all;
 }

@@ -21,9 +21,16 @@ std::string file_of(Source source, const ScenarioPaths& paths);
 // The warnings and the rejection of a finished build.
 std::vector<Diagnostic> build_diagnostics(const Build& b, const SourceTexts& sources);
 
+// The warnings beyond the readers' own checks, over the whole of both
+// sources; independent of the build, so it may run while the build does.
+std::vector<Diagnostic> lint_scenario(const ScenarioPaths& paths, bool geometry,
+                                      const SourceTexts& sources);
+
 // Everything `check` and `build` say: the warnings of the whole of both
-// sources (the readers' own and those beyond them), in the order of the
-// files and lines, then the rejection.
+// sources (the readers' own and `lint`), in the order of the files and
+// lines, then the rejection.
+std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sources,
+                                          std::vector<Diagnostic> lint);
 std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sources);
 
 // The rejection alone (none when the code is 0).

@@ -42,6 +42,7 @@ SourcePlace entry_place(const Build& b) {
 }  // namespace
 
 void warn(Build& b, std::string rule, std::string message, PlacedObject other) {
+  if (++b.warning_counts[warning_kind(rule, message)] > kWarningsKept) return;
   b.warnings.push_back(Warning{entry_place(b), std::move(rule), std::move(message), other});
 }
 
@@ -108,6 +109,16 @@ std::string describe_occupant(const PlacedObject& other, uint8_t kind, int64_t c
                                                            : " of the service description";
   }
   return text + ", at " + std::to_string(other.position) + " m";
+}
+
+std::string warning_kind(std::string_view rule, std::string_view message) {
+  constexpr size_t kEnding = 40;
+  std::string kind;
+  for (char c : message) {
+    if (c < '0' || c > '9') kind += c;
+  }
+  return std::string(rule) + ":" +
+         (kind.size() > kEnding ? kind.substr(kind.size() - kEnding) : kind);
 }
 
 TrackCell& reading_cell(Build& b, int64_t i) {

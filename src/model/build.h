@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/build_status.h"
@@ -102,8 +104,9 @@ struct Build {
 
   BuildStatus status;
   ReadingState reading;
-  std::vector<Warning> warnings;
-  std::vector<PlacedObject> placed;  // for diagnostics only; never compiled
+  std::vector<Warning> warnings;                  // at most kWarningsKept of each kind
+  std::map<std::string, int64_t> warning_counts;  // warnings of each kind, kept or not
+  std::vector<PlacedObject> placed;               // for diagnostics only; never compiled
 };
 
 // Records a rejection; a later one replaces an earlier one.
@@ -113,7 +116,10 @@ void reject_at(Build& b, int32_t code, int32_t position);
 void reject_occupied(Build& b, int32_t code, int64_t cell);
 
 // Records a warning about the entry being read; `other` names another object
-// it concerns.
+// it concerns. Of one kind only the first kWarningsKept are kept (a flood of
+// one mistake would otherwise hold and print gigabytes); warning_counts
+// counts them all.
+constexpr int64_t kWarningsKept = 100;
 void warn(Build& b, std::string rule, std::string message, PlacedObject other = {});
 
 // The rejection just recorded concerns the entry being read.
@@ -136,6 +142,11 @@ std::string_view object_kind_name(uint8_t kind);
 // `reading`), "the cab code point laid by the cab-code pass in cell 22".
 std::string describe_occupant(const PlacedObject& other, uint8_t kind, int64_t cell,
                               Source reading);
+
+// The kind of a warning: its rule and its message's ending with the numbers
+// left out, so that warnings of one wording (and one suggested keyword) are
+// one kind whatever entry they name.
+std::string warning_kind(std::string_view rule, std::string_view message);
 
 // Cell i of the track array while reading: an index outside 0..N (or a track
 // array that does not exist) is a run-time failure of the reading.

@@ -40,9 +40,12 @@ void ApproachMarks::warn_overwritten(Build& b, std::string_view object) const {
     other = occupant(b, overwritten_.front() + ahead);
     if (other.entry.line == b.reading.line && other.entry.source == b.reading.source) other = {};
   }
+  const std::string whose = other.kind != 0
+                                ? describe_occupant(other, other.kind, other.cell, b.reading.source)
+                                : std::string("another object");
   warn(b, "approach-marks-replaced",
-       "the approach marks of this " + std::string(object) +
-           " replace those of another object in cells " + cells,
+       "the approach marks of this " + std::string(object) + " replace those of " + whose +
+           " in cells " + cells,
        other);
 }
 

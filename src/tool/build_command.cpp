@@ -1,25 +1,28 @@
-// `build` and `check`: the same build, on the disk or wholly in memory.
+// `build` and `check`: the same build, on the disk or wholly in memory. Both
+// read the text sources whole before the build starts and never change them
+// (unless `build --delete-sources` asks for the installer's behaviour).
 #include <algorithm>
+#include <future>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "authoring/render_json.h"
 #include "authoring/render_text.h"
 #include "authoring/report.h"
 #include "finish/build.h"
-#include "platform/cp1252.h"
 #include "platform/memory_file_system.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
+#include "tool/scenario_options.h"
 
 namespace brevanto {
 namespace {
 
-std::string windows_1252(const std::string& utf8, const std::string& what) {
-  std::optional<std::string> bytes = utf8_to_cp1252(utf8);
-  if (!bytes) throw UsageError{what + " '" + utf8 + "' cannot be written in Windows-1252"};
-  return *bytes;
-}
+// Far above any scenario the format allows (under 1 MiB), far below what
+// would strain the memory.
+constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
 
 enum class Format { kText, kJson, kSarif };
 
@@ -27,6 +30,7 @@ struct Request {
   Build build;
   int32_t flag = 1;
   bool werror = false;
+  bool delete_sources = false;
   Format format = Format::kText;
 };
 
@@ -37,40 +41,98 @@ Format parse_format(const std::optional<std::string>& value) {
   throw UsageError{"--diagnostics-format takes text, json or sarif, not '" + *value + "'"};
 }
 
-Request parse_request(const std::vector<std::string>& args) {
-  const Options options = parse_options(args, {"--dir", "--name", "--code", "--diagnostics-format"},
-                                        {"--no-geometry", "--werror"});
+Request parse_request(const std::vector<std::string>& args, bool building) {
+  std::set<std::string> flags = {"--no-geometry", "--werror"};
+  if (building) flags.insert("--delete-sources");
+  const Options options =
+      parse_options(args, {"--dir", "--name", "--code", "--diagnostics-format"}, flags);
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
-  const std::string name = options.required("--name");
-  const std::string code = options.required("--code");
+  const ScenarioOptions scenario = scenario_options(options);
   Request request;
   // The slots and identification codes see Windows-1252; file names stay as given.
-  request.build.identity = {windows_1252(name, "NAME"), windows_1252(code, "CODE")};
-  request.build.paths =
-      scenario_paths(options.value("--dir").value_or("."), ScenarioIdentity{name, code});
+  request.build.identity = scenario.windows_1252;
+  request.build.paths = scenario.paths;
   request.flag = options.has("--no-geometry") ? 0 : 1;
   request.werror = options.has("--werror");
+  request.delete_sources = options.has("--delete-sources");
   request.format = parse_format(options.value("--diagnostics-format"));
   return request;
 }
 
-// The text sources as they stand before the build reads (and deletes) them,
-// for the source lines under the diagnostics.
-SourceTexts read_sources(const ScenarioPaths& paths, FileSystem& fs) {
-  SourceTexts sources;
+// The text sources that exist, read whole. A source that is there but cannot
+// be read (no permission, not a regular file, too large) is a FileError.
+std::map<std::string, std::string> read_sources(FileSystem& disk, const ScenarioPaths& paths) {
+  std::map<std::string, std::string> copies;
   for (const std::string& path : {paths.line_description, paths.service_description}) {
-    if (fs.exists(path)) sources.push_back(SourceText{shown_path(path), fs.read(path)});
+    if (disk.exists(path)) copies[path] = disk.read_at_most(path, kSourceLimit);
   }
+  return copies;
+}
+
+// The same bytes under the names diagnostics give them, for the source lines
+// under the diagnostics and the walk for warnings.
+SourceTexts source_texts(const std::map<std::string, std::string>& copies) {
+  SourceTexts sources;
+  for (const auto& [path, bytes] : copies) sources.push_back(SourceText{shown_path(path), bytes});
   return sources;
 }
 
-// Says the diagnostics: text on standard error, JSON and SARIF as one
-// document on standard output.
+// The disk as the build sees it: the text sources are the copies read before
+// it began, so nothing the build does (or fails to do) can lose them.
+// Deleting a source drops its copy, and with --delete-sources the file too,
+// at the moment the installer deletes it.
+class KeptSources : public FileSystem {
+ public:
+  KeptSources(FileSystem& disk, const ScenarioPaths& paths, bool delete_sources)
+      : disk_(disk),
+        sources_{paths.line_description, paths.service_description},
+        copies_(read_sources(disk, paths)),
+        delete_sources_(delete_sources) {}
+
+  const std::map<std::string, std::string>& copies() const { return copies_; }
+
+  bool exists(const std::string& path) override {
+    return is_source(path) ? copies_.count(path) != 0 : disk_.exists(path);
+  }
+  std::string read(const std::string& path) override {
+    if (!is_source(path)) return disk_.read(path);
+    auto it = copies_.find(path);
+    if (it == copies_.end()) throw FileError("read", path, "No such file or directory");
+    return it->second;
+  }
+  void write(const std::string& path, const std::function<void(OutputFile&)>& fill) override {
+    disk_.write(path, fill);
+  }
+  void remove(const std::string& path) override {
+    if (!is_source(path)) return disk_.remove(path);
+    copies_.erase(path);
+    if (delete_sources_) disk_.remove(path);
+  }
+
+ private:
+  bool is_source(const std::string& path) const { return sources_.count(path) != 0; }
+  FileSystem& disk_;
+  std::set<std::string> sources_;
+  std::map<std::string, std::string> copies_;
+  bool delete_sources_;
+};
+
+int file_error(const FileError& e, std::ostream& err) {
+  err << "scenario-tool: " << e.what() << '\n';
+  return kExitFileError;
+}
+
+// Says the diagnostics: text on standard error, each kind cut short after
+// kWarningsKept with a line saying how many more there were; JSON and SARIF
+// as one document on standard output.
 void report(const Request& request, const std::vector<Diagnostic>& diagnostics,
             const SourceTexts& sources, std::ostream& out, std::ostream& err) {
   switch (request.format) {
     case Format::kText:
-      for (const Diagnostic& d : diagnostics) err << render_text(d, sources);
+      for (const Diagnostic& d : diagnostics) {
+        err << render_text(d, sources);
+        if (d.more_like_this > 0) err << d.more_like_this << " more warnings like this\n";
+      }
       break;
     case Format::kJson:
       out << render_json(diagnostics);
@@ -81,31 +143,50 @@ void report(const Request& request, const std::vector<Diagnostic>& diagnostics,
   }
 }
 
+int64_t warning_total(const std::vector<Diagnostic>& diagnostics) {
+  int64_t total = 0;
+  for (const Diagnostic& d : diagnostics) {
+    if (d.severity == Severity::kWarning) total += 1 + d.more_like_this;
+  }
+  return total;
+}
+
+// Sources this large are walked for warnings on a second thread while the
+// build runs; for smaller ones a thread costs more than it saves.
+constexpr size_t kLintAlongside = 64 * 1024;
+
+std::future<std::vector<Diagnostic>> start_lint(const Request& request,
+                                                const SourceTexts& sources) {
+  size_t bytes = 0;
+  for (const SourceText& source : sources) bytes += source.bytes.size();
+  const auto policy = bytes >= kLintAlongside ? std::launch::async : std::launch::deferred;
+  return std::async(policy, [&request, &sources] {
+    return lint_scenario(request.build.paths, request.flag != 0, sources);
+  });
+}
+
 // Runs the build and reports its warnings and rejection; returns the exit status.
-int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& err) {
+int compile(Request& request, FileSystem& fs, const SourceTexts& sources, std::ostream& out,
+            std::ostream& err) {
   Build& b = request.build;
   Console console{out, err};
-  SourceTexts sources;
+  std::future<std::vector<Diagnostic>> lint = start_lint(request, sources);
   try {
-    sources = read_sources(b.paths, fs);
     memorizza_percorso(b, fs, console, request.flag);
   } catch (const FileError& e) {
-    err << "scenario-tool: " << e.what() << '\n';
-    return kExitFileError;
+    return file_error(e, err);
   } catch (const ProgramEnd& end) {
     // The system's own message is out; say which entry filled the reserved field.
     const std::string number = end.message.substr(end.message.find_last_of(' ') + 1);
-    std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources);
+    std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
     diagnostics.push_back(integrity_diagnostic(b, number));
     report(request, diagnostics, sources, out, err);
     return end.exit_status;
   }
-  const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources);
+  const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
   report(request, diagnostics, sources, out, err);
   if (b.status.code != 0) return kExitRejected;
-  const auto warnings =
-      std::count_if(diagnostics.begin(), diagnostics.end(),
-                    [](const Diagnostic& d) { return d.severity == Severity::kWarning; });
+  const int64_t warnings = warning_total(diagnostics);
   if (request.werror && warnings > 0) {
     err << "scenario-tool: " << warnings << " warning(s) treated as errors\n";
     return kExitRejected;
@@ -116,27 +197,37 @@ int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& e
 
 }  // namespace
 
+int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std::ostream& out,
+                     std::ostream& err) {
+  Request request = parse_request(args, true);
+  std::optional<KeptSources> fs;
+  SourceTexts sources;
+  try {
+    fs.emplace(disk, request.build.paths, request.delete_sources);
+    sources = source_texts(fs->copies());
+  } catch (const FileError& e) {
+    return file_error(e, err);
+  }
+  return compile(request, *fs, sources, out, err);
+}
+
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Request request = parse_request(args);
-  auto fs = make_real_file_system();
-  return compile(request, *fs, out, err);
+  auto disk = make_real_file_system();
+  return build_command_on(*disk, args, out, err);
 }
 
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Request request = parse_request(args);
+  Request request = parse_request(args, false);
   // The sources are copied into memory, so nothing on the disk is written or deleted.
   MemoryFileSystem memory;
   try {
     auto disk = make_real_file_system();
-    for (const std::string& path :
-         {request.build.paths.line_description, request.build.paths.service_description}) {
-      if (disk->exists(path)) memory.files()[path] = disk->read(path);
-    }
+    memory.files() = read_sources(*disk, request.build.paths);
   } catch (const FileError& e) {
-    err << "scenario-tool: " << e.what() << '\n';
-    return kExitFileError;
+    return file_error(e, err);
   }
-  return compile(request, memory, out, err);
+  const SourceTexts sources = source_texts(memory.files());
+  return compile(request, memory, sources, out, err);
 }
 
 }  // namespace brevanto

@@ -11,17 +11,6 @@ namespace {
 
 constexpr double kLabelGap = 8;  // pixels between labels in one row
 
-// The metres from 0 on whose two coordinates are assigned.
-std::vector<Point> assigned_path(const GeometryFile& g) {
-  std::vector<Point> path;
-  for (size_t m = 0; m < g.x.size() && m < g.y.size(); ++m) {
-    if (g.x[m].kind == GeometryElement::kEmpty || g.y[m].kind == GeometryElement::kEmpty) break;
-    if (!std::isfinite(g.x[m].value) || !std::isfinite(g.y[m].value)) break;
-    path.push_back({g.x[m].value, g.y[m].value});
-  }
-  return path;
-}
-
 // The extent of the path turned by the angle of cosine c and sine s,
 // looking at every stride-th point.
 struct Box {
@@ -71,9 +60,22 @@ double best_angle(const std::vector<Point>& path, size_t end, double width, doub
 
 }  // namespace
 
-PlanProjection::PlanProjection(const GeometryFile& geometry, int64_t line_length, double width,
+std::vector<Point> plan_path(const GeometryLayout& layout, const ReadAt& read_at) {
+  GeometryReader reader(layout, read_at);
+  std::vector<Point> path;
+  path.reserve(static_cast<size_t>(layout.origin ? layout.reals + 2 : 0));
+  for (int64_t m = 0; m <= layout.last_metre; ++m) {
+    const GeometryElement x = reader.at(m, 0), y = reader.at(m, 1);
+    if (x.kind == GeometryElement::kEmpty || y.kind == GeometryElement::kEmpty) break;
+    if (!std::isfinite(x.value) || !std::isfinite(y.value)) break;
+    path.push_back({x.value, y.value});
+  }
+  return path;
+}
+
+PlanProjection::PlanProjection(const std::vector<Point>& plan, int64_t line_length, double width,
                                double max_height)
-    : raw_(assigned_path(geometry)) {
+    : raw_(plan) {
   if (raw_.empty()) return;
   const size_t end = static_cast<size_t>(
       std::clamp<int64_t>(line_length, 0, static_cast<int64_t>(raw_.size()) - 1));

@@ -14,7 +14,8 @@ namespace brevanto {
 class PlanProjection {
  public:
   // Fits the path into a box `width` wide and at most `max_height` tall.
-  PlanProjection(const GeometryFile& geometry, int64_t line_length, double width,
+  // The path is kept by reference: it must outlive the projection.
+  PlanProjection(const std::vector<Point>& plan, int64_t line_length, double width,
                  double max_height);
   bool empty() const { return raw_.empty(); }
   double last_metre() const { return raw_.empty() ? 0 : static_cast<double>(raw_.size() - 1); }
@@ -30,7 +31,7 @@ class PlanProjection {
   Point y_axis() const { return {sin_, -cos_}; }
 
  private:
-  std::vector<Point> raw_;  // plan metres, x right and y up
+  const std::vector<Point>& raw_;  // plan metres, x right and y up
   double cos_ = 1, sin_ = 0, scale_ = 1;
   double min_x_ = 0, max_y_ = 0;  // of the turned path, before scaling
   double height_ = 0;

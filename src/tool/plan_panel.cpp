@@ -173,8 +173,7 @@ void draw_board_labels(Svg& svg, const Panel& panel, double bottom, LabelRows& r
 }  // namespace
 
 double draw_plan_panel(Svg& svg, const PlanInput& in, double top, double left, double width) {
-  Panel panel{in, PlanProjection(in.geometry, line_length(in), width, kMaxPlanHeight), left, width,
-              0};
+  Panel panel{in, PlanProjection(in.plan, line_length(in), width, kMaxPlanHeight), left, width, 0};
   if (panel.proj.empty()) {
     svg.text({left, top + 20}, "the geometry file holds no plan coordinates", 12, "start");
     return top + 30;

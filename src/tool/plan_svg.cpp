@@ -113,7 +113,7 @@ std::string plan_svg(const PlanInput& in) {
   draw_title(svg, in);
   const double width = kWidth - kLeft - kRight;
   double y = draw_plan_panel(svg, in, 60, kLeft, width);
-  const PlanProjection proj(in.geometry, line_length(in), width, 1);
+  const PlanProjection proj(in.plan, line_length(in), width, 1);
   if (!proj.empty()) draw_compass(svg, proj, {kWidth - kRight - 40, 40});
   y = draw_legend(svg, y, kLeft);
   y = draw_strip_panel(svg, in, y + 14, kLeft, width);

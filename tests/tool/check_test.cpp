@@ -76,9 +76,29 @@ TEST_F(CheckTest, BuildReportsLikeCheckAndWritesTheCompiledFiles) {
                                     dir_ +
                                     "/Prova_linea.txt:4:1: note: the indication board was laid by "
                                     "this entry\n");
+  // The author's sources stay as they were.
+  EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1-.txt", "Prova_P1.dat", "Prova_P1.sim",
+                                               "Prova_linea.dat", "Prova_linea.txt"}));
+}
+
+TEST_F(CheckTest, DeleteSourcesDeletesThemAsTheInstallerDoes) {
+  write("Prova_linea.txt", kLine);
+  write("Prova_P1-.txt", kService);
+  const ToolRun run =
+      tool({"build", "--dir", dir_, "--name", "Prova", "--code", "P1", "--delete-sources"});
+  EXPECT_EQ(run.status, 2);
   // Code 6 stops the reading before the service description: it stays, unread.
   EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1-.txt", "Prova_P1.dat", "Prova_P1.sim",
                                                "Prova_linea.dat"}));
+  write("Prova_linea.txt", "[generale]\r\nlunghezza percorso, 3000\r\n[fine]\r\n");
+  EXPECT_EQ(
+      tool({"build", "--dir", dir_, "--name", "Prova", "--code", "P1", "--delete-sources"}).status,
+      0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1.dat", "Prova_P1.sim", "Prova_linea.dat"}));
+  // check has no such option: it never deletes.
+  EXPECT_EQ(
+      tool({"check", "--dir", dir_, "--name", "Prova", "--code", "P1", "--delete-sources"}).status,
+      64);
 }
 
 TEST_F(CheckTest, AnAcceptedScenarioPrintsOk) {
@@ -124,8 +144,8 @@ TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
       "8:1: warning: the board's stripe counts 12 and 0 do not both lie between 0 and 9 "
       "[board-value-lost]\n" +
       service +
-      "3:1: warning: the approach marks of this signal replace those of another object in cells "
-      "27, 25 [approach-marks-replaced]\n" +
+      "3:1: warning: the approach marks of this signal replace those of the signal of line 2, at "
+      "1400 m in cells 27, 25 [approach-marks-replaced]\n" +
       service + "2:1: note: the signal was laid by this entry\n" + service +
       "5:1: warning: the station's stop marker replaces the signal of line 4, at 1050 m "
       "[stop-marker-replaces]\n" +

@@ -42,7 +42,10 @@ Build line_fixture() {
 }
 
 PlanInput input_of(const Build& b) {
-  return PlanInput{b.track, b.slots, *decode_geometry_file(geometry_file_bytes(b))};
+  const std::string bytes = geometry_file_bytes(b);
+  const auto layout = geometry_layout(bytes.size(), read_at_bytes(bytes));
+  return PlanInput{b.track, b.slots,
+                   plan_path(std::get<GeometryLayout>(layout), read_at_bytes(bytes))};
 }
 
 // Elements open and close in order, and every '&' starts a character reference.
@@ -83,7 +86,7 @@ TEST(PlanSvg, NamesStationsAndBoardsInEscapedUtf8) {
 
 TEST(PlanSvg, EmptyGeometryStillGivesAPicture) {
   PlanInput in = input_of(line_fixture());
-  in.geometry = GeometryFile{};
+  in.plan.clear();
   const std::string svg = plan_svg(in);
   EXPECT_TRUE(balanced_xml(svg));
   EXPECT_NE(svg.find("holds no plan coordinates"), std::string::npos);
@@ -91,7 +94,7 @@ TEST(PlanSvg, EmptyGeometryStillGivesAPicture) {
 
 TEST(PlanLayout, TurnsTheLineToRunLeftToRightInsideTheBox) {
   const PlanInput in = input_of(line_fixture());
-  const PlanProjection proj(in.geometry, 2000, 1000, 300);
+  const PlanProjection proj(in.plan, 2000, 1000, 300);
   EXPECT_NEAR(proj.at(0).x, 0, 1e-6);
   EXPECT_NEAR(proj.at(8998).x, 1000, 1e-6);  // the last metre computed
   EXPECT_NEAR(proj.at(1000).y, proj.at(0).y, 1e-6);
