@@ -12,6 +12,7 @@
 #include "authoring/report.h"
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
@@ -28,6 +29,7 @@ enum class Format { kText, kJson, kSarif };
 
 struct Request {
   Build build;
+  std::string folder;
   int32_t flag = 1;
   bool werror = false;
   bool delete_sources = false;
@@ -52,6 +54,7 @@ Request parse_request(const std::vector<std::string>& args, bool building) {
   // The slots and identification codes see Windows-1252; file names stay as given.
   request.build.identity = scenario.windows_1252;
   request.build.paths = scenario.paths;
+  request.folder = scenario.folder;
   request.flag = options.has("--no-geometry") ? 0 : 1;
   request.werror = options.has("--werror");
   request.delete_sources = options.has("--delete-sources");
@@ -108,6 +111,7 @@ class KeptSources : public FileSystem {
     copies_.erase(path);
     if (delete_sources_) disk_.remove(path);
   }
+  void commit() override { disk_.commit(); }
 
  private:
   bool is_source(const std::string& path) const { return sources_.count(path) != 0; }
@@ -171,17 +175,25 @@ int compile(Request& request, FileSystem& fs, const SourceTexts& sources, std::o
   Build& b = request.build;
   Console console{out, err};
   std::future<std::vector<Diagnostic>> lint = start_lint(request, sources);
+  std::optional<ProgramEnd> ended;
   try {
-    memorizza_percorso(b, fs, console, request.flag);
+    try {
+      memorizza_percorso(b, fs, console, request.flag);
+    } catch (const ProgramEnd& end) {
+      ended = end;
+    }
+    // The outcome is told only once the files are in place.
+    fs.commit();
   } catch (const FileError& e) {
     return file_error(e, err);
-  } catch (const ProgramEnd& end) {
+  }
+  if (ended) {
     // The system's own message is out; say which entry filled the reserved field.
-    const std::string number = end.message.substr(end.message.find_last_of(' ') + 1);
+    const std::string number = ended->message.substr(ended->message.find_last_of(' ') + 1);
     std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
     diagnostics.push_back(integrity_diagnostic(b, number));
     report(request, diagnostics, sources, out, err);
-    return end.exit_status;
+    return ended->exit_status;
   }
   const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
   report(request, diagnostics, sources, out, err);
@@ -212,8 +224,9 @@ int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std
 }
 
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto disk = make_real_file_system();
-  return build_command_on(*disk, args, out, err);
+  const Request request = parse_request(args, true);
+  return run_alone("scenario-tool", request.folder, request.build.paths, err,
+                   [&](FileSystem& disk) { return build_command_on(disk, args, out, err); });
 }
 
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

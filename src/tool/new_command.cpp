@@ -28,6 +28,7 @@ int new_command(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     write_bytes(*fs, paths.line_description, sources.line_description);
     write_bytes(*fs, paths.service_description, sources.service_description);
+    fs->commit();
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;
