@@ -46,6 +46,7 @@ Json log_message(const std::string& text) {
 
 Json server_capabilities() {
   return {
+      {"positionEncoding", "utf-16"},  // the protocol's default, and the only one served
       {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", true}}}}},
       {"documentSymbolProvider", true},
       {"hoverProvider", true},
