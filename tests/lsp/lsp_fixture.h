@@ -27,18 +27,21 @@ struct LspFixture {
       {kFolder + "/Brevanto_linea.txt", crlf(embedded::linea)},
       {kFolder + "/Brevanto_L47100-.txt", crlf(embedded::treno)},
   };
-  Server server{Disk{[this](const std::string& path) -> std::optional<std::string> {
-                       auto it = disk.find(path);
-                       if (it == disk.end()) return std::nullopt;
-                       return it->second;
-                     },
-                     [this](const std::string& folder) {
-                       std::vector<std::string> names;
-                       for (const auto& [path, bytes] : disk) {
-                         if (folder_of(path) == folder) names.push_back(name_of(path));
-                       }
-                       return names;
-                     }}};
+  Disk server_disk() {
+    return Disk{[this](const std::string& path) -> std::optional<std::string> {
+                  auto it = disk.find(path);
+                  if (it == disk.end()) return std::nullopt;
+                  return it->second;
+                },
+                [this](const std::string& folder) {
+                  std::vector<std::string> names;
+                  for (const auto& [path, bytes] : disk) {
+                    if (folder_of(path) == folder) names.push_back(name_of(path));
+                  }
+                  return names;
+                }};
+  }
+  Server server{server_disk()};
   int next_id = 1;
 
   std::vector<Json> send(const Json& message) { return server.handle(message.dump()); }
