@@ -136,11 +136,10 @@ Json Server::dispatch(const std::string& method, const Json& params, std::vector
     return method == "textDocument/hover" ? hover(params) : code_action(params);
   } else if (method == "textDocument/completion") {
     return completion(params);
-  } else if (!method.starts_with("$/")) {
-    // "$/" messages may be ignored; a request among them still gets an answer.
-    throw RpcError{kMethodNotFound, "unknown method '" + method + "'"};
   } else {
-    throw RpcError{kMethodNotFound, "'" + method + "' is not supported"};
+    // A notification the server does not know ("$/cancelRequest" among them)
+    // is dropped by the caller; a request gets this answer.
+    throw RpcError{kMethodNotFound, "unknown method '" + method + "'"};
   }
   return nullptr;
 }
