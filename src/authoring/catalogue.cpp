@@ -171,9 +171,18 @@ bool recognises(const EntrySpec& entry, std::string_view field) {
   return holds(field, entry.word, entry.exact_case) && holds(field, entry.also, entry.exact_case);
 }
 
+std::span<const EntrySpec> section_entries(Section section) {
+  const std::span<const EntrySpec> all(kEntries);
+  size_t first = 0;
+  while (first < all.size() && all[first].section != section) ++first;
+  size_t end = first;
+  while (end < all.size() && all[end].section == section) ++end;
+  return all.subspan(first, end - first);
+}
+
 const EntrySpec* find_entry(Section section, std::string_view field) {
-  for (const EntrySpec& entry : kEntries) {
-    if (entry.section == section && recognises(entry, field)) return &entry;
+  for (const EntrySpec& entry : section_entries(section)) {
+    if (recognises(entry, field)) return &entry;
   }
   return nullptr;
 }

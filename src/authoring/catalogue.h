@@ -46,6 +46,9 @@ struct EntrySpec {
 // body, then the service description.
 std::span<const EntrySpec> entry_catalogue();
 
+// The entries of one section, in the readers' order.
+std::span<const EntrySpec> section_entries(Section section);
+
 // Whether `field` carries the entry's keyword.
 bool recognises(const EntrySpec& entry, std::string_view field);
 

@@ -1,6 +1,8 @@
 #include "authoring/lint.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -63,14 +65,21 @@ struct EntryRead {
   bool value_warned = false;  // a value reads otherwise than written: no checks on it
 };
 
+// The warnings found, at most kWarningsKept of each kind, and how many of
+// each kind there were: a flood of one mistake in a large file would
+// otherwise hold gigabytes.
+struct Findings {
+  std::vector<Diagnostic> kept;
+  std::map<std::string, int64_t> counts;
+};
+
 struct Walk {
-  Walk(std::string_view file_name, const std::string& source, std::vector<Diagnostic>& sink)
-      : in(source), file(file_name), bytes(source), out(sink) {}
+  Walk(std::string_view file_name, const std::string& source, Findings& sink)
+      : in(source), file(file_name), found(sink) {}
 
   FieldStream in;
   std::string file;
-  std::string_view bytes;
-  std::vector<Diagnostic>& out;
+  Findings& found;
   int32_t surplus_line = 0;  // the line of the last entry's values, where more are surplus
   const EntrySpec* surplus_entry = nullptr;
   int recognised = 0;  // entries read
@@ -90,7 +99,8 @@ Location here(const Walk& w) {
 
 void warn(Walk& w, const Location& at, std::string rule, std::string message,
           std::vector<Note> notes = {}) {
-  w.out.push_back(
+  if (++w.found.counts[warning_kind(rule, message)] > kWarningsKept) return;
+  w.found.kept.push_back(
       Diagnostic{Severity::kWarning, at, std::move(rule), std::move(message), std::move(notes)});
 }
 
@@ -101,7 +111,7 @@ void warn(Walk& w, Spot at, std::string rule, std::string message, std::vector<N
 // The field that starts at the place just read, up to its comma or line end:
 // what a keyword field would have held there.
 std::string_view field_at(const Walk& w) {
-  const std::string_view line = source_line(w.bytes, w.in.line());
+  const std::string_view line = w.in.written_line();
   const size_t start = static_cast<size_t>(w.in.column() - 1);
   if (start >= line.size()) return {};
   std::string_view rest = line.substr(start);
@@ -295,7 +305,7 @@ void check_surplus(Walk& w, std::string_view field, Spot at) {
   if (!starts_with_number(trimmed(field))) return;
   const EntrySpec& spec = *w.surplus_entry;
   w.surplus_entry = nullptr;
-  const std::string_view line = source_line(w.bytes, at.line);
+  const std::string_view line = w.in.written_line();  // the field just read is on it
   bool decimal_comma = false;
   for (size_t i = 1; i + 1 < line.size(); ++i) {
     decimal_comma |= line[i] == ',' && is_digit(line[i - 1]) && is_digit(line[i + 1]);
@@ -380,8 +390,8 @@ int apply_entries(Walk& w, LineFacts& facts, Section section, const KeywordField
                   bool geometry) {
   int found = 0;
   bool reported = false;
-  for (const EntrySpec& spec : entry_catalogue()) {
-    if (spec.section != section || !recognises(spec, k.field)) continue;
+  for (const EntrySpec& spec : section_entries(section)) {
+    if (!recognises(spec, k.field)) continue;
     if (spec.word == "curva" && !geometry) continue;
     if (found == 0) {
       reported = check_comment(w, k, spec, skips);
@@ -582,23 +592,31 @@ std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_vi
 }  // namespace
 
 std::vector<Diagnostic> lint_sources(const LintInput& input) {
-  std::vector<Diagnostic> out;
+  Findings found;
   LineFacts facts;
   // A file in UTF-16 holds no field worth a word more.
-  const auto readable = [&out](std::string_view file, const std::string& bytes) {
+  const auto readable = [&found](std::string_view file, const std::string& bytes) {
     std::optional<Diagnostic> d = encoding_warning(file, bytes);
-    if (d) out.push_back(*d);
+    if (d) found.kept.push_back(*d);
     return !d || d->message.find("UTF-16") == std::string::npos;
   };
   if (input.line != nullptr && readable(input.line_file, *input.line)) {
-    Walk w(input.line_file, *input.line, out);
+    Walk w(input.line_file, *input.line, found);
     lint_line(w, facts, input.geometry);
   }
   if (input.service != nullptr && readable(input.service_file, *input.service)) {
-    Walk w(input.service_file, *input.service, out);
+    Walk w(input.service_file, *input.service, found);
     lint_service(w, facts, *input.service);
   }
-  return out;
+  // The last kept warning of a kind says how many more there were.
+  std::map<std::string, size_t> last;
+  for (size_t k = 0; k < found.kept.size(); ++k) {
+    last[warning_kind(found.kept[k].rule, found.kept[k].message)] = k;
+  }
+  for (const auto& [kind, k] : last) {
+    found.kept[k].more_like_this = std::max<int64_t>(0, found.counts[kind] - kWarningsKept);
+  }
+  return std::move(found.kept);
 }
 
 }  // namespace brevanto

@@ -19,6 +19,8 @@ struct LintInput {
   bool geometry = true;  // curves are read only with the geometry
 };
 
+// At most kWarningsKept warnings of each kind; the last one kept of a kind
+// counts the rest in `more_like_this`.
 std::vector<Diagnostic> lint_sources(const LintInput& input);
 
 }  // namespace brevanto

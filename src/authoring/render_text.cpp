@@ -16,9 +16,9 @@ std::string place(const Location& at) {
 
 // The source line and a caret under columns `column` to `end_column` - 1.
 std::string excerpt(const Location& at, const SourceTexts& sources) {
-  const std::string* bytes = find_source(sources, at.file);
-  if (bytes == nullptr || at.line <= 0 || at.column <= 0) return "";
-  std::string line(source_line(*bytes, at.line));
+  const SourceText* source = find_text(sources, at.file);
+  if (source == nullptr || at.line <= 0 || at.column <= 0) return "";
+  std::string line(source_line(*source, at.line));
   std::replace(line.begin(), line.end(), '\t', ' ');
   const std::string number = std::to_string(at.line);
   const std::string gutter(number.size() + 1, ' ');

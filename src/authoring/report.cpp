@@ -29,9 +29,9 @@ Location location_of(const SourcePlace& at, const ScenarioPaths& paths) {
 
 // The text written at a place, as the field stream took it.
 std::string written_at(const SourceTexts& sources, const Location& at) {
-  const std::string* bytes = find_source(sources, at.file);
-  if (bytes == nullptr || at.line <= 0 || at.column <= 0) return "";
-  const std::string_view line = source_line(*bytes, at.line);
+  const SourceText* source = find_text(sources, at.file);
+  if (source == nullptr || at.line <= 0 || at.column <= 0) return "";
+  const std::string_view line = source_line(*source, at.line);
   const size_t start = static_cast<size_t>(at.column - 1);
   if (start >= line.size()) return "";
   return std::string(line.substr(start, static_cast<size_t>(at.end_column - at.column)));
@@ -146,6 +146,8 @@ void cut_floods(const Build& b, std::vector<Diagnostic>& warnings) {
   std::vector<Diagnostic> kept;
   for (Diagnostic& d : warnings) {
     const std::string kind = warning_kind(d.rule, d.message);
+    dropped[kind] += d.more_like_this;  // by the warnings' walk already
+    d.more_like_this = 0;
     if (++seen[kind] > kWarningsKept) {
       ++dropped[kind];
       continue;

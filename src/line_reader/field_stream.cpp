@@ -139,6 +139,12 @@ int64_t FieldStream::number() {
   return value;
 }
 
+std::string_view FieldStream::written_line() const {
+  const size_t end = bytes_.find_first_of("\r\n", field_line_start_);
+  return bytes_.substr(field_line_start_, end == std::string_view::npos ? std::string_view::npos
+                                                                        : end - field_line_start_);
+}
+
 int32_t FieldStream::i32() {
   return fit<int32_t>(number(), *this);
 }

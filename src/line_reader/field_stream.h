@@ -43,10 +43,11 @@ class FieldStream {
   int32_t line() const { return field_line_; }
   int32_t column() const { return static_cast<int32_t>(field_start_ - field_line_start_) + 1; }
   int32_t width() const { return static_cast<int32_t>(field_end_ - field_start_); }
-  // The last field read, as written.
+  // The last field read, as written, and the whole line it begins on.
   std::string_view written() const {
     return bytes_.substr(field_start_, field_end_ - field_start_);
   }
+  std::string_view written_line() const;
 
  private:
   int64_t number();  // the rounded value, saturated far outside 32 bits

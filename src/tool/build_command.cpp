@@ -76,7 +76,10 @@ std::map<std::string, std::string> read_sources(FileSystem& disk, const Scenario
 // under the diagnostics and the walk for warnings.
 SourceTexts source_texts(const std::map<std::string, std::string>& copies) {
   SourceTexts sources;
-  for (const auto& [path, bytes] : copies) sources.push_back(SourceText{shown_path(path), bytes});
+  for (const auto& [path, bytes] : copies) {
+    sources.push_back(SourceText{shown_path(path), bytes});
+    index_lines(sources.back());
+  }
   return sources;
 }
 

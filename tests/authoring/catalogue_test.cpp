@@ -102,6 +102,13 @@ TEST(CatalogueTest, NumberTypesGiveTheirRanges) {
   EXPECT_EQ(type_high(ValueType::kUint8), 255);
   EXPECT_EQ(type_low(ValueType::kInt16), -32768);
   EXPECT_EQ(example_line(*find_entry(Section::kService, "orologio")), "orologio, 7, 0, 45");
+  // Each section's entries stand together, so that a section is one span.
+  size_t total = 0;
+  for (Section s : {Section::kGeneral, Section::kBody, Section::kService}) {
+    for (const EntrySpec& entry : section_entries(s)) EXPECT_EQ(entry.section, s);
+    total += section_entries(s).size();
+  }
+  EXPECT_EQ(total, entry_catalogue().size());
 }
 
 }  // namespace

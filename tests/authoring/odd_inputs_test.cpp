@@ -44,8 +44,8 @@ void diagnose(const std::string& line, const std::string& service) {
     diagnostics.push_back(integrity_diagnostic(b, end.message.substr(end.message.size() - 4)));
   }
   for (const Diagnostic& d : diagnostics) EXPECT_FALSE(render_text(d, sources).empty());
-  EXPECT_NO_THROW((void)nlohmann::json::parse(render_json(diagnostics)));
-  EXPECT_NO_THROW((void)nlohmann::json::parse(render_sarif(diagnostics)));
+  EXPECT_TRUE(nlohmann::json::accept(render_json(diagnostics)));
+  EXPECT_TRUE(nlohmann::json::accept(render_sarif(diagnostics)));
 }
 
 TEST(OddInputsTest, EveryKeptFuzzInputIsDiagnosedWithoutFault) {
