@@ -2,10 +2,12 @@
 
 #include <limits>
 
+#include "platform/paths.h"
+
 namespace brevanto {
 
 ScenarioPaths scenario_paths(const std::string& folder, const ScenarioIdentity& id) {
-  const std::string base = folder + "/" + id.name;
+  const std::string base = join_path(folder, id.name);
   const std::string coded = base + "_" + id.code;
   return ScenarioPaths{
       .line_description = base + "_linea.txt",

@@ -178,25 +178,26 @@ int compile(Request& request, FileSystem& fs, const SourceTexts& sources, std::o
   Build& b = request.build;
   Console console{out, err};
   std::future<std::vector<Diagnostic>> lint = start_lint(request, sources);
-  std::optional<ProgramEnd> ended;
+  std::optional<ProgramEnd> integrity_failure;
   try {
     try {
       memorizza_percorso(b, fs, console, request.flag);
     } catch (const ProgramEnd& end) {
-      ended = end;
+      integrity_failure = end;
     }
     // The outcome is told only once the files are in place.
     fs.commit();
   } catch (const FileError& e) {
     return file_error(e, err);
   }
-  if (ended) {
+  if (integrity_failure) {
     // The system's own message is out; say which entry filled the reserved field.
-    const std::string number = ended->message.substr(ended->message.find_last_of(' ') + 1);
+    const std::string& message = integrity_failure->message;
+    const std::string number = message.substr(message.find_last_of(' ') + 1);
     std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
     diagnostics.push_back(integrity_diagnostic(b, number));
     report(request, diagnostics, sources, out, err);
-    return ended->exit_status;
+    return integrity_failure->exit_status;
   }
   const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
   report(request, diagnostics, sources, out, err);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/paths.h"
 #include "tool/tool_run.h"
 
 namespace brevanto {
@@ -17,11 +18,12 @@ namespace fsys = std::filesystem;
 class CheckTest : public ::testing::Test {
  protected:
   void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+    std::ofstream(join_path(dir_, name), std::ios::binary) << text;
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& entry : fsys::directory_iterator(dir_)) out.push_back(entry.path().filename());
+    for (const auto& entry : fsys::directory_iterator(dir_))
+      out.push_back(entry.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -50,14 +52,14 @@ TEST_F(CheckTest, CheckReportsTheRejectedLineAndWritesNothing) {
   const ToolRun run = tool({"check", "--dir", dir_, "--name", "Prova", "--code", "P1"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, dir_ +
-                         "/Prova_linea.txt:5:1: error: indication board on an occupied cell: "
+  EXPECT_EQ(run.err, join_path(dir_, "Prova_linea.txt") +
+                         ":5:1: error: indication board on an occupied cell: "
                          "cell 10 already holds the indication board of line 4, at 425 m "
                          "(code 6, at 475 m)\n"
                          " 5 | cartello_indicatore, 475, (B)\n"
                          "   | ^~~~~~~~~~~~~~~~~~~\n" +
-                         dir_ +
-                         "/Prova_linea.txt:4:1: note: the indication board was laid by this "
+                         join_path(dir_, "Prova_linea.txt") +
+                         ":4:1: note: the indication board was laid by this "
                          "entry\n"
                          " 4 | cartello_indicatore, 425, (A)\n"
                          "   | ^~~~~~~~~~~~~~~~~~~\n");
@@ -69,12 +71,12 @@ TEST_F(CheckTest, BuildReportsLikeCheckAndWritesTheCompiledFiles) {
   write("Prova_P1-.txt", kService);
   const ToolRun run = tool({"build", "--dir", dir_, "--name", "Prova", "--code", "P1"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(headlines(run.err), dir_ +
-                                    "/Prova_linea.txt:5:1: error: indication board on an occupied "
+  EXPECT_EQ(headlines(run.err), join_path(dir_, "Prova_linea.txt") +
+                                    ":5:1: error: indication board on an occupied "
                                     "cell: cell 10 already holds the indication board of line 4, "
                                     "at 425 m (code 6, at 475 m)\n" +
-                                    dir_ +
-                                    "/Prova_linea.txt:4:1: note: the indication board was laid by "
+                                    join_path(dir_, "Prova_linea.txt") +
+                                    ":4:1: note: the indication board was laid by "
                                     "this entry\n");
   // The author's sources stay as they were.
   EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1-.txt", "Prova_P1.dat", "Prova_P1.sim",
@@ -110,9 +112,9 @@ TEST_F(CheckTest, AnAcceptedScenarioPrintsOk) {
   EXPECT_EQ(run.out, "ok\n");
   const ToolRun missing = tool({"check", "--dir", dir_, "--name", "Altro", "--code", "P1"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err,
-            dir_ + "/Altro_linea.txt: error: the line description does not exist: no file '" +
-                dir_ + "/Altro_linea.txt' (code 101)\n");
+  EXPECT_EQ(missing.err, join_path(dir_, "Altro_linea.txt") +
+                             ": error: the line description does not exist: no file '" +
+                             join_path(dir_, "Altro_linea.txt") + "' (code 101)\n");
 }
 
 TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
@@ -126,7 +128,8 @@ TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
         "segnale, 1050, 1, 5, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
         "stazione, 1000, 5, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, A\r\n"
         "segnal, 5000\r\nvelocita, 0, 90\r\n[fine]\r\n");
-  const std::string line = dir_ + "/W_linea.txt:", service = dir_ + "/W_W1-.txt:";
+  const std::string line = join_path(dir_, "W_linea.txt") + ":",
+                    service = join_path(dir_, "W_W1-.txt") + ":";
   const std::string expected =
       line +
       "3:1: warning: 'sfondo un' is no keyword and is ignored; did you mean 'sfondo uno'? "
