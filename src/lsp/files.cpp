@@ -1,6 +1,7 @@
 #include "lsp/files.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
@@ -44,12 +45,16 @@ std::optional<std::string> path_of_uri(const std::string& uri) {
   }
   // "file://host/path" names a host; only the local one is served.
   if (path.empty() || path[0] != '/') return std::nullopt;
+  // "/C:/folder": a Windows drive, named without the slash before it.
+  if (path.size() >= 3 && path[2] == ':' && std::isalpha(static_cast<unsigned char>(path[1]))) {
+    path.erase(0, 1);
+  }
   return path;
 }
 
 std::string uri_of_path(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
+  std::string uri = path.starts_with("/") ? "file://" : "file:///";
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
     if (unreserved(c)) {

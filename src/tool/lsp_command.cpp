@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "lsp/serve.h"
+#include "platform/standard_streams.h"
 #include "tool/commands.h"
 #include "tool/options.h"
 
@@ -13,6 +14,7 @@ int lsp_command(const std::vector<std::string>& args, std::ostream& out, std::os
   // The loop asks the input's buffer whether more is waiting, which only a
   // stream not tied to C's stdio can tell.
   std::ios::sync_with_stdio(false);
+  binary_standard_streams();
   return lsp::serve(std::cin, out, lsp::real_disk());
 }
 

@@ -14,6 +14,9 @@ TEST(Files, UrisAndPathsRoundTrip) {
   EXPECT_EQ(path_of_uri("untitled:Untitled-1"), std::nullopt);
   EXPECT_EQ(path_of_uri("file://server/share/a.txt"), std::nullopt);
   EXPECT_EQ(path_of_uri("file:///a%2"), "/a%2");  // a broken escape stays as it is
+  // A Windows drive, as editors spell it.
+  EXPECT_EQ(path_of_uri("file:///c%3A/Scenari/Val_linea.txt"), "c:/Scenari/Val_linea.txt");
+  EXPECT_EQ(uri_of_path("c:/Scenari/Val_linea.txt"), "file:///c%3A/Scenari/Val_linea.txt");
 }
 
 TEST(Files, PairsAreReadOffTheNamesOfTheFolder) {
