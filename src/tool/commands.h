@@ -29,6 +29,7 @@ int plan_command(const std::vector<std::string>& args, std::ostream& out, std::o
 int package_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int new_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int explain_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int lsp_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int generate_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace brevanto

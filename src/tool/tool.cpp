@@ -77,6 +77,11 @@ constexpr const char* kHelp =
     "      What a build error code (16, 25, code-25-end-of-file), an integrity\n"
     "      message (1250) or a warning's RULE means, with an example and the fix;\n"
     "      without an argument, the list of them all.\n"
+    "  lsp [--stdio]\n"
+    "      Serve editors as a language server on standard input and output: the\n"
+    "      diagnostics of a scenario's two sources as they are typed (built in\n"
+    "      memory; nothing is written), hover help, outline, completion and quick\n"
+    "      fixes. The exit status is 0 after the editor's 'shutdown', else 1.\n"
     "  help, --help\n"
     "      Show this text.\n"
     "\n"
@@ -123,6 +128,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "package") return package_command(args, out, err);
     if (command == "explain") return explain_command(args, out, err);
     if (command == "new") return new_command(args, out, err);
+    if (command == "lsp") return lsp_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";

@@ -1,0 +1,38 @@
+#pragma once
+// The outline of one source, from its text alone: the section headers, and
+// under them the stations, tunnels, curves, signals, slowdowns and boards
+// with their positions. An entry is read from its line (the keyword field
+// first, its values after it), as authors write them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lsp/files.h"
+#include "lsp/text.h"
+
+namespace brevanto::lsp {
+
+// The protocol's symbol kinds used here.
+enum class SymbolKind {
+  kNamespace = 3,  // a section
+  kClass = 5,      // a station
+  kFunction = 12,  // a curve
+  kObject = 19,    // a tunnel
+  kEvent = 24,     // a signal
+  kOperator = 25,  // a slowdown
+  kString = 15,    // a board
+};
+
+struct Symbol {
+  std::string name;    // UTF-8
+  std::string detail;  // the keyword and what it sets
+  SymbolKind kind = SymbolKind::kNamespace;
+  Range range;      // the whole line (or section)
+  Range selection;  // the keyword field
+  std::vector<Symbol> children;
+};
+
+// `bytes` are the source as the build reads it (Windows-1252).
+std::vector<Symbol> outline(Role role, std::string_view bytes);
+
+}  // namespace brevanto::lsp
