@@ -1,10 +1,12 @@
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "model/build.h"
+#include "plan/plan.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
-#include "tool/plan.h"
 
 namespace brevanto {
 namespace {
@@ -16,6 +18,11 @@ struct NotCompiled {
   std::string message;
 };
 
+double track_end(const PlanInput& in) {
+  return in.path.empty() ? static_cast<double>(in.cells.size()) * 50
+                         : static_cast<double>(in.path.size() - 1);
+}
+
 PlanInput read_compiled(FileSystem& fs, const ScenarioPaths& paths) {
   PlanInput in;
   std::optional<std::vector<TrackCell>> cells = decode_track_file(fs.read(paths.track_file));
@@ -26,23 +33,50 @@ PlanInput read_compiled(FileSystem& fs, const ScenarioPaths& paths) {
   if (!geometry) throw NotCompiled{paths.geometry_file + ": not a geometry file"};
   in.cells = std::move(*cells);
   in.slots = std::move(*slots);
-  in.geometry = std::move(*geometry);
+  in.path = plan_path(*geometry);
   return in;
+}
+
+// A kilometre figure of --from or --to, in metres.
+std::optional<double> kilometres(const Options& options, const std::string& name) {
+  const std::optional<std::string> text = options.value(name);
+  if (!text) return std::nullopt;
+  size_t used = 0;
+  double km = 0;
+  try {
+    km = std::stod(*text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text->size() || !std::isfinite(km) || km < 0) {
+    throw UsageError{name + " wants kilometres from the start of the line, not '" + *text + "'"};
+  }
+  return km * 1000;
 }
 
 }  // namespace
 
 int plan_command(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  const Options options = parse_options(args, {"--dir", "--name", "--code", "-o"}, {});
+  const Options options =
+      parse_options(args, {"--dir", "--name", "--code", "-o", "--from", "--to"}, {});
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
   const std::string folder = options.value("--dir").value_or(".");
   const std::string name = options.required("--name");
   const std::string code = options.required("--code");
   const std::string output = options.required("-o");
+  const PlanView view{kilometres(options, "--from"), kilometres(options, "--to")};
+  if (view.from && view.to && *view.to <= *view.from) {
+    throw UsageError{"--to must lie beyond --from"};
+  }
   std::unique_ptr<FileSystem> fs = make_real_file_system();
   try {
     const PlanInput in = read_compiled(*fs, scenario_paths(folder, ScenarioIdentity{name, code}));
-    write_bytes(*fs, output, plan_svg(in));
+    if (!plan_range(in, view)) {
+      err << "scenario-tool: nothing to draw: the track ends at " << track_end(in) / 1000
+          << " km\n";
+      return kExitUsage;
+    }
+    write_bytes(*fs, output, plan_svg(in, view));
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;

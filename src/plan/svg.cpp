@@ -1,4 +1,4 @@
-#include "tool/svg.h"
+#include "plan/svg.h"
 
 #include <cmath>
 #include <cstdio>

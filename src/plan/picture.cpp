@@ -1,7 +1,9 @@
+#include <cmath>
+#include <stdexcept>
 #include <string>
 
+#include "plan/layout.h"
 #include "platform/cp1252.h"
-#include "tool/plan_layout.h"
 
 namespace brevanto {
 namespace {
@@ -17,14 +19,28 @@ void diamond(Svg& svg, Point p, std::string_view style) {
   svg.polygon({{p.x, p.y - 4.5}, {p.x + 4.5, p.y}, {p.x, p.y + 4.5}, {p.x - 4.5, p.y}}, style);
 }
 
-void draw_title(Svg& svg, const PlanInput& in) {
+std::string metres(double m) {
+  return std::to_string(static_cast<int64_t>(std::llround(m))) + " m";
+}
+
+// The title, what the picture shows, and what it had no room for.
+void draw_title(Svg& svg, const PlanFrame& frame) {
+  const PlanInput& in = frame.in;
   const std::string name = cp1252_to_utf8(in.slots[kSlotScenery].testo);
   const std::string code = cp1252_to_utf8(in.slots[kSlotCabClock].testo);
   svg.text({kLeft, 28}, name + " " + code, 20, "start", "fill:#000;font-weight:bold");
-  const std::string facts = "line " + std::to_string(line_length(in)) + " m, " +
-                            std::to_string(plan_stations(in.slots).size()) + " stations, " +
-                            std::to_string(in.cells.size()) + " track cells of 50 m";
+  std::string facts = "line " + std::to_string(line_length(in)) + " m, " +
+                      std::to_string(plan_stations(in.slots).size()) + " stations, " +
+                      std::to_string(in.cells.size()) + " track cells of 50 m; shown " +
+                      metres(frame.range.from) + " to " + metres(frame.range.to);
+  if (frame.overview()) facts += " (overview: objects counted, no values or board texts)";
   svg.text({kLeft, 46}, facts, 12, "start", "fill:#444");
+  if (frame.labels.left_out() > 0) {
+    svg.text({kLeft, 62},
+             std::to_string(frame.labels.left_out()) +
+                 " labels left out for lack of room: draw a shorter stretch (--from, --to)",
+             11, "start", "fill:#b03000");
+  }
 }
 
 // The plan is turned so that the line runs from left to right; arrows show
@@ -81,7 +97,8 @@ bool draw_object_symbol(Svg& svg, Point p, uint8_t oggetto) {
   }
 }
 
-double draw_legend(Svg& svg, double top, double left) {
+double draw_legend(Svg& svg, PlanFrame& frame, double top) {
+  const double left = frame.left;
   const std::pair<uint8_t, const char*> kinds[] = {
       {kSignal, "signal"},
       {kSpeedBoard, "maximum-speed board (km/h)"},
@@ -108,15 +125,18 @@ double draw_legend(Svg& svg, double top, double left) {
   return top + 26;
 }
 
-std::string plan_svg(const PlanInput& in) {
+std::string plan_svg(const PlanInput& in, const PlanView& view) {
+  const std::optional<MetreRange> range = plan_range(in, view);
+  if (!range) throw std::invalid_argument("plan_svg: an empty stretch");
   Svg svg;
-  draw_title(svg, in);
-  const double width = kWidth - kLeft - kRight;
-  double y = draw_plan_panel(svg, in, 60, kLeft, width);
-  const PlanProjection proj(in.geometry, line_length(in), width, 1);
+  PlanFrame frame{in, *range, kLeft, kWidth - kLeft - kRight, {}};
+  double y = draw_plan_panel(svg, frame, 72);
+  const PlanProjection proj(in.path, *range, std::min<double>(line_length(in), range->to),
+                            frame.width, 1);
   if (!proj.empty()) draw_compass(svg, proj, {kWidth - kRight - 40, 40});
-  y = draw_legend(svg, y, kLeft);
-  y = draw_strip_panel(svg, in, y + 14, kLeft, width);
+  y = draw_legend(svg, frame, y);
+  y = draw_strip_panel(svg, frame, y + 14);
+  draw_title(svg, frame);
   return svg.finish(kWidth, y);
 }
 

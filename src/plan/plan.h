@@ -1,0 +1,46 @@
+#pragma once
+// A picture of a compiled line, for `scenario-tool plan` and the preview page:
+// the plan of the track with its tunnels, stations and lineside objects, and
+// below it strips of the objects, speed limit, gradient, adhesion and
+// curvature along a straight scale of kilometres.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "finish/decoders.h"
+#include "model/records.h"
+#include "plan/svg.h"
+
+namespace brevanto {
+
+struct GeometryGrid;
+
+struct PlanInput {
+  std::vector<TrackCell> cells;
+  SlotTable slots;
+  std::vector<Point> path;  // the plan position of metres 0, 1, 2... as far as assigned
+};
+
+// The assigned metres from 0 on, as the geometry file holds them or as the
+// grid of a build in memory computes them.
+std::vector<Point> plan_path(const GeometryFile& geometry);
+std::vector<Point> plan_path(const GeometryGrid& grid);
+
+// The stretch to draw, in metres from the start of the line.
+struct PlanView {
+  std::optional<double> from, to;
+};
+
+// The stretch a view stands for: by default the whole line and a short
+// margin of the track beyond its end, clamped to the metres the picture
+// knows. Nothing when the stretch is empty.
+struct MetreRange {
+  double from = 0, to = 0;
+  double length() const { return to - from; }
+};
+std::optional<MetreRange> plan_range(const PlanInput& in, const PlanView& view);
+
+// The whole SVG document; the view must give a range (see plan_range).
+std::string plan_svg(const PlanInput& input, const PlanView& view = {});
+
+}  // namespace brevanto
