@@ -91,6 +91,7 @@ void memo_indicatori_v_max(Build& b, int32_t posizione, int32_t& vas, int32_t& v
   }
   warn_lost_board_values(b, vad, vbd, vcd, strisces, strisced);
   cell.oggetto = kSpeedBoard;
+  note_object(b, object_cell(posizione));
   cell.dato1 = board_speed(vas, vad);
   cell.dato2 = board_speed(vbs, vbd);
   cell.dato3 = board_speed(vcs, vcd);
@@ -106,6 +107,7 @@ bool place_indication_board(Build& b, int32_t q) {
   }
   ReadingState& r = b.reading;
   cell.oggetto = kIndicationBoard;
+  note_object(b, object_cell(q));
   cell.dato1 = static_cast<int16_t>(r.next_board_slot);
   reading_slot(b, r.next_board_slot).testo = r.current_field;
   r.next_board_slot -= 1;

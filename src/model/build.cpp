@@ -32,6 +32,10 @@ void warn(Build& b, std::string message) {
   b.warnings.push_back(Diagnostic{b.reading.source, b.reading.line, std::move(message)});
 }
 
+void note_object(Build& b, int64_t cell) {
+  b.object_origins.push_back(ObjectOrigin{cell, b.reading.source, b.reading.line});
+}
+
 TrackCell& reading_cell(Build& b, int64_t i) {
   if (!b.has_track || i < 0 || i > b.N) throw ReadFailure{};
   return b.track[static_cast<size_t>(i)];

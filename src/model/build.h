@@ -61,6 +61,14 @@ struct ReadingState {
   int32_t line = 0;
 };
 
+// Where the object of a cell was read, for the authoring tools; it never
+// reaches the compiled files. A later entry in the same cell comes later.
+struct ObjectOrigin {
+  int64_t cell = 0;
+  Source source = Source::kNone;
+  int32_t line = 0;
+};
+
 struct Build {
   ScenarioIdentity identity;
   ScenarioPaths paths;
@@ -76,6 +84,7 @@ struct Build {
   BuildStatus status;
   ReadingState reading;
   std::vector<Diagnostic> warnings;
+  std::vector<ObjectOrigin> object_origins;
 };
 
 // Records a rejection; a later one replaces an earlier one.
@@ -84,6 +93,9 @@ void reject_at(Build& b, int32_t code, int32_t position);
 
 // Records a warning about the entry being read.
 void warn(Build& b, std::string message);
+
+// Records that the entry being read put an object into cell i.
+void note_object(Build& b, int64_t cell);
 
 // Cell i of the track array while reading: an index outside 0..N (or a track
 // array that does not exist) is a run-time failure of the reading.

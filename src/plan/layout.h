@@ -115,6 +115,17 @@ constexpr double kOverviewMetresPerPixel = 20;
 double tick_step(double pixels_a_metre, double min_pixels);
 std::string km_label(double metre, double step);
 
+// The value shown beside a board: a maximum-speed board's speeds ("90" or
+// "90/60" for the two sides), a slowdown board's speed.
+std::string board_value(const TrackCell& c);
+
+// What an object is, in words: "signal", "maximum-speed board"...
+const char* object_name(uint8_t oggetto);
+
+// An object as its title says it: what it is, its values, its cell and
+// metres, and where it was read when known.
+std::string object_title(const PlanInput& in, size_t cell);
+
 // The symbol of an object kind, shared by the plan, the strip and the legend;
 // false for kinds that are not drawn.
 bool draw_object_symbol(Svg& svg, Point at, uint8_t oggetto);

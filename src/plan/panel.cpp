@@ -144,6 +144,8 @@ void draw_station_labels(Svg& svg, const Panel& panel, const std::vector<Label>&
   }
 }
 
+}  // namespace
+
 std::string board_value(const TrackCell& c) {
   if (c.oggetto == kSpeedBoard) {
     // Each speed keeps its s-side in steps of 20 and its d-side divided by 5 below.
@@ -152,6 +154,8 @@ std::string board_value(const TrackCell& c) {
   }
   return std::to_string(c.dato1);
 }
+
+namespace {
 
 bool has_value_label(uint8_t k) {
   return k == kSpeedBoard || k == kSlowdownStart || k == kSlowdownEnd || k == kSlowdownWarning;
@@ -164,7 +168,12 @@ void draw_objects(Svg& svg, const Panel& panel) {
     if (!panel.shows(object_metre(c))) continue;
     const uint8_t k = cells[c].oggetto;
     const Point p = panel.at(object_metre(c));
-    if (!draw_object_symbol(svg, p, k) || !has_value_label(k)) continue;
+    if (object_name(k)[0] == '\0') continue;
+    svg.begin_group(object_title(panel.in(), c),
+                    "class=\"object\" data-cell=\"" + std::to_string(c) + "\"");
+    draw_object_symbol(svg, p, k);
+    svg.end_group();
+    if (!has_value_label(k)) continue;
     const std::string value = board_value(cells[c]);
     const Point at{p.x, p.y - 8};
     if (!panel.frame.labels.try_take(text_box(at, text_width(value, kValueFont), kValueFont, 0))) {

@@ -97,22 +97,61 @@ bool draw_object_symbol(Svg& svg, Point p, uint8_t oggetto) {
   }
 }
 
+const char* object_name(uint8_t oggetto) {
+  switch (oggetto) {
+    case kSignal:
+      return "signal";
+    case kSpeedBoard:
+      return "maximum-speed board";
+    case kIndicationBoard:
+      return "indication board";
+    case kSlowdownWarning:
+      return "slowdown warning";
+    case kSlowdownStart:
+      return "slowdown start";
+    case kSlowdownEnd:
+      return "slowdown end";
+    case kCodePoint:
+      return "code point";
+    case kCodeCut:
+      return "code cut";
+    case kStationStop:
+      return "station stop";
+    default:
+      return "";
+  }
+}
+
+std::string object_title(const PlanInput& in, size_t cell) {
+  const TrackCell& c = in.cells[cell];
+  std::string title = object_name(c.oggetto);
+  if (c.oggetto == kSpeedBoard) title += " " + board_value(c) + " km/h";
+  if (c.oggetto == kSlowdownStart || c.oggetto == kSlowdownWarning) {
+    title += " to " + std::to_string(c.dato1) + " km/h";
+  }
+  if (c.oggetto == kIndicationBoard && c.dato1 >= 0 && c.dato1 < kSlotCount) {
+    title += " \"" + board_caption(in.slots[static_cast<size_t>(c.dato1)].testo) + "\"";
+  }
+  if (c.oggetto == kStationStop && c.dato1 >= 1 && c.dato1 < kSlotCount) {
+    title += " of " + cp1252_to_utf8(in.slots[static_cast<size_t>(c.dato1)].testo);
+  }
+  if (c.oggetto == kCodePoint) title += " code " + std::to_string(c.dato1);
+  title += " at " + std::to_string(static_cast<int64_t>(object_metre(cell))) + " m, cell " +
+           std::to_string(cell);
+  if (cell < in.origins.size() && !in.origins[cell].empty()) title += ", " + in.origins[cell];
+  return title;
+}
+
 double draw_legend(Svg& svg, PlanFrame& frame, double top) {
   const double left = frame.left;
-  const std::pair<uint8_t, const char*> kinds[] = {
-      {kSignal, "signal"},
-      {kSpeedBoard, "maximum-speed board (km/h)"},
-      {kIndicationBoard, "indication board"},
-      {kSlowdownWarning, "slowdown warning"},
-      {kSlowdownStart, "slowdown start"},
-      {kSlowdownEnd, "slowdown end"},
-      {kCodePoint, "code point"},
-      {kCodeCut, "code cut"},
-      {kStationStop, "station stop"},
-  };
+  const uint8_t kinds[] = {kSignal,          kSpeedBoard,    kIndicationBoard,
+                           kSlowdownWarning, kSlowdownStart, kSlowdownEnd,
+                           kCodePoint,       kCodeCut,       kStationStop};
   double x = left;
   const double y = top + 10;
-  for (const auto& [kind, label] : kinds) {
+  for (const uint8_t kind : kinds) {
+    const std::string label =
+        kind == kSpeedBoard ? object_name(kind) + std::string(" (km/h)") : object_name(kind);
     draw_object_symbol(svg, {x + 5, y}, kind);
     svg.text({x + 14, y + 4}, label, 11, "start", "fill:#333");
     x += 24 + text_width(label, 11);

@@ -19,6 +19,8 @@ struct PlanInput {
   std::vector<TrackCell> cells;
   SlotTable slots;
   std::vector<Point> path;  // the plan position of metres 0, 1, 2... as far as assigned
+  // Where each cell's object was read ("FILE:LINE"), where known; may be empty.
+  std::vector<std::string> origins;
 };
 
 // The assigned metres from 0 on, as the geometry file holds them or as the

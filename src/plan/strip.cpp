@@ -221,23 +221,6 @@ void draw_objects_lane(Svg& svg, const Strip& strip, double top) {
   }
 }
 
-bool is_object(uint8_t oggetto) {
-  switch (oggetto) {
-    case kSignal:
-    case kSlowdownWarning:
-    case kSlowdownStart:
-    case kSlowdownEnd:
-    case kSpeedBoard:
-    case kIndicationBoard:
-    case kStationStop:
-    case kCodePoint:
-    case kCodeCut:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // An overview counts the objects of every kilometre (or of a few, when a
 // kilometre is narrower than two pixels) instead of drawing them.
 void draw_counts_lane(Svg& svg, const Strip& strip, double top) {
@@ -247,7 +230,7 @@ void draw_counts_lane(Svg& svg, const Strip& strip, double top) {
   const std::vector<TrackCell>& cells = strip.cells();
   for (size_t c = 0; c < cells.size(); ++c) {
     const double m = object_metre(c);
-    if (m < r.from || m > r.to || !is_object(cells[c].oggetto)) continue;
+    if (m < r.from || m > r.to || object_name(cells[c].oggetto)[0] == '\0') continue;
     ++counts[static_cast<size_t>((m - r.from) / bin)];
   }
   const int most = std::max(1, *std::max_element(counts.begin(), counts.end()));

@@ -101,8 +101,9 @@ void Svg::text(Point at, std::string_view utf8, double size, std::string_view an
            xml_escape(style) + "\">" + xml_escape(utf8) + "</text>\n";
 }
 
-void Svg::begin_group(std::string_view title) {
-  body_ += "<g><title>" + xml_escape(title) + "</title>\n";
+void Svg::begin_group(std::string_view title, std::string_view attributes) {
+  body_ += attributes.empty() ? "<g>" : "<g " + std::string(attributes) + ">";
+  body_ += "<title>" + xml_escape(title) + "</title>\n";
 }
 
 void Svg::end_group() {

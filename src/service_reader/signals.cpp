@@ -29,11 +29,14 @@ bool place_slowdown(Build& b, const Rallentamento& r, bool warned, int64_t w, in
                     int64_t e) {
   TrackCell& end = reading_cell(b, e);
   write_board(end, kSlowdownEnd, r);
+  note_object(b, e);
   TrackCell& start = reading_cell(b, s);
   write_board(start, kSlowdownStart, r);
+  note_object(b, s);
   if (warned) {
     TrackCell& warning = reading_cell(b, w);
     write_board(warning, kSlowdownWarning, r);
+    note_object(b, w);
     warning.dato1 = low16(r.v);
   }
   for (TrackCell* cell : {&start, &end}) {
@@ -73,6 +76,7 @@ bool memo_segnale(Build& b, Segnale& s) {
     return false;
   }
   cell.oggetto = kSignal;
+  note_object(b, i);
   cell.dato4 = low16(int64_t{s.rapp} * 10 + int64_t{s.sx} * 3 + s.dx);
   cell.dato1 = low16(int64_t{s.s1} * 10 + s.d1);
   cell.dato2 = low16(int64_t{s.s2} * 10 + s.d2);
@@ -141,6 +145,7 @@ Ending read_code_line(Build& b, ServiceReading& r) {
     reject_entry_at(b, r, kCodeLineOccupied, p);
     return Ending::kAtOnce;
   }
+  note_object(b, cell_of(p));
   if (c >= 1) {
     cell.oggetto = kCodePoint;
     cell.dato1 = low16(c);

@@ -89,6 +89,7 @@ bool place_marks(Build& b, const ServiceReading& r, const ScenarioSlot& slot) {
                 std::to_string(cell.oggetto) + " in cell " + std::to_string(stop));
   }
   cell.oggetto = kStationStop;
+  note_object(b, stop);
   cell.dato1 = low16(r.station);
   return true;
 }

@@ -12,12 +12,6 @@
 namespace brevanto {
 namespace {
 
-std::string windows_1252(const std::string& utf8, const std::string& what) {
-  std::optional<std::string> bytes = utf8_to_cp1252(utf8);
-  if (!bytes) throw UsageError{what + " '" + utf8 + "' cannot be written in Windows-1252"};
-  return *bytes;
-}
-
 struct Request {
   Build build;
   int32_t flag = 1;

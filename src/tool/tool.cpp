@@ -53,6 +53,14 @@ constexpr const char* kHelp =
     "      limit, gradient, adhesion and curvature along the line. A long stretch\n"
     "      is drawn as an overview that counts the objects per kilometre.\n"
     "      --from KM, --to KM  draw only that stretch (default: the whole line)\n"
+    "  serve [--dir DIR] --name NAME --code CODE [--port P] [--poll]\n"
+    "      A web page of the scenario at http://127.0.0.1:P/ (default port 8470;\n"
+    "      0 takes any free one), for this machine only: the plan with pan and\n"
+    "      zoom, the strips along the line, every object with the FILE:LINE that\n"
+    "      put it there, and the diagnostics. Every save of either text source is\n"
+    "      built in memory (nothing is written) and shown at once. Runs until\n"
+    "      interrupted (Ctrl-C).\n"
+    "      --poll  look for changes a few times a second instead of being told\n"
     "  help, --help\n"
     "      Show this text.\n"
     "\n"
@@ -65,6 +73,7 @@ constexpr const char* kHelp =
     "      files), or --werror and a warning\n"
     "      (dump, plan: a file is not a compiled file of the kind its name says)\n"
     "  3   the file system refused an operation; the message names it, the path and the reason\n"
+    "      (serve: the port cannot be listened on)\n"
     "  64  the command line is wrong\n";
 
 }  // namespace
@@ -87,6 +96,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "dump") return dump_command(args, out, err);
     if (command == "plan") return plan_command(args, out, err);
     if (command == "generate") return generate_command(args, out, err);
+    if (command == "serve") return serve_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";
