@@ -92,6 +92,42 @@ std::vector<Point> plan_path(const GeometryGrid& g) {
   return path;
 }
 
+namespace {
+
+// Keeps the turn farthest from zero; rounding leaves a trace of a turn on
+// straight track, which is none.
+void keep_sharpest(double& cell, double kappa) {
+  if (std::abs(kappa) > std::abs(cell) && std::abs(kappa) >= 1e-6) cell = kappa;
+}
+
+}  // namespace
+
+std::vector<double> plan_curvature(const std::vector<Point>& p, size_t cells) {
+  std::vector<double> kappa(cells, 0.0);
+  for (size_t m = 2; m < p.size() && m / 50 < cells; ++m) {
+    const Point a{p[m - 1].x - p[m - 2].x, p[m - 1].y - p[m - 2].y};
+    const Point b{p[m].x - p[m - 1].x, p[m].y - p[m - 1].y};
+    const double step = a.x * a.x + a.y * a.y;
+    if (step > 0) keep_sharpest(kappa[m / 50], -(a.x * b.y - a.y * b.x) / step);
+  }
+  return kappa;
+}
+
+std::vector<double> plan_curvature(const GeometryGrid& g, size_t cells) {
+  std::vector<double> kappa(cells, 0.0);
+  int64_t metre = 2;
+  for (const GeometryRun& run : g.runs) {
+    if (run.kappa != 0 && run.end > metre) {
+      const auto last = static_cast<size_t>(std::max<int64_t>(metre, run.end - 1) / 50);
+      for (auto c = static_cast<size_t>(metre / 50); c <= last && c < cells; ++c) {
+        keep_sharpest(kappa[c], run.kappa);
+      }
+    }
+    metre = std::max(metre, run.end);
+  }
+  return kappa;
+}
+
 std::optional<MetreRange> plan_range(const PlanInput& in, const PlanView& view) {
   const double last = in.path.empty() ? static_cast<double>(in.cells.size()) * 50
                                       : static_cast<double>(in.path.size() - 1);
@@ -119,7 +155,8 @@ PlanProjection::PlanProjection(const std::vector<Point>& path, MetreRange range,
   const double angle = best_angle(raw_, a, b, end == a ? b : end, width, max_height);
   cos_ = std::cos(angle);
   sin_ = std::sin(angle);
-  const Extent e = turned_extent(raw_, a, b, cos_, sin_, 1);
+  // A point every few metres finds the extent to well within a pixel.
+  const Extent e = turned_extent(raw_, a, b, cos_, sin_, std::max<size_t>(1, (b - a) / 200000));
   scale_ = fit(e, width, max_height);
   min_x_ = e.min_x;
   max_y_ = e.max_y;

@@ -136,6 +136,9 @@ struct PlanFrame {
   MetreRange range;
   double left = 0, width = 0;
   LabelSpace labels;
+  // Where the geometry's +x and +y point in the drawing; the plan panel
+  // sets them when it has a plan to draw.
+  std::optional<std::pair<Point, Point>> axes;
   bool overview() const { return range.length() / width > kOverviewMetresPerPixel; }
 };
 

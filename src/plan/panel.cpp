@@ -32,8 +32,15 @@ struct Panel {
   std::vector<Point> path(double a, double b) const {
     // About two points a pixel: finer is invisible, coarser shows corners.
     const double step = std::max(1.0, 0.5 / proj.scale());
-    std::vector<Point> points = proj.path(a, b, step);
-    for (Point& p : points) p = {frame.left + p.x, top + p.y};
+    std::vector<Point> points;
+    for (const Point& p : proj.path(a, b, step)) {
+      const Point q{frame.left + p.x, top + p.y};
+      // A point within a pixel of the one before adds nothing to see.
+      if (!points.empty() && std::hypot(q.x - points.back().x, q.y - points.back().y) < 1) {
+        continue;
+      }
+      points.push_back(q);
+    }
     return points;
   }
 };
@@ -231,6 +238,7 @@ double draw_plan_panel(Svg& svg, PlanFrame& frame, double top) {
   std::vector<Label> boards = frame.overview() ? std::vector<Label>{}
                                                : place_in_rows(frame, board_labels(panel),
                                                                kBoardFont, kBoardRows, board_rows);
+  frame.axes = {panel.proj.x_axis(), panel.proj.y_axis()};
   panel.top = top + station_rows * kStationRow + kPad + 4;
   const double bottom = panel.top + panel.proj.height();
   for (std::vector<Label>* labels : {&stations, &boards}) {

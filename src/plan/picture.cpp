@@ -45,8 +45,8 @@ void draw_title(Svg& svg, const PlanFrame& frame) {
 
 // The plan is turned so that the line runs from left to right; arrows show
 // which way the geometry file's own x and y axes point.
-void draw_compass(Svg& svg, const PlanProjection& proj, Point at) {
-  const Point axes[] = {proj.x_axis(), proj.y_axis()};
+void draw_compass(Svg& svg, std::pair<Point, Point> axis, Point at) {
+  const Point axes[] = {axis.first, axis.second};
   const char* names[] = {"x", "y"};
   for (int i = 0; i < 2; ++i) {
     const Point d = axes[i];
@@ -168,11 +168,9 @@ std::string plan_svg(const PlanInput& in, const PlanView& view) {
   const std::optional<MetreRange> range = plan_range(in, view);
   if (!range) throw std::invalid_argument("plan_svg: an empty stretch");
   Svg svg;
-  PlanFrame frame{in, *range, kLeft, kWidth - kLeft - kRight, {}};
+  PlanFrame frame{in, *range, kLeft, kWidth - kLeft - kRight, {}, {}};
   double y = draw_plan_panel(svg, frame, 72);
-  const PlanProjection proj(in.path, *range, std::min<double>(line_length(in), range->to),
-                            frame.width, 1);
-  if (!proj.empty()) draw_compass(svg, proj, {kWidth - kRight - 40, 40});
+  if (frame.axes) draw_compass(svg, *frame.axes, {kWidth - kRight - 40, 40});
   y = draw_legend(svg, frame, y);
   y = draw_strip_panel(svg, frame, y + 14);
   draw_title(svg, frame);

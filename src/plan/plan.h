@@ -5,6 +5,7 @@
 // curvature along a straight scale of kilometres.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "finish/decoders.h"
@@ -21,12 +22,22 @@ struct PlanInput {
   std::vector<Point> path;  // the plan position of metres 0, 1, 2... as far as assigned
   // Where each cell's object was read ("FILE:LINE"), where known; may be empty.
   std::vector<std::string> origins;
+  // The sharpest turn per metre in each cell (positive to the right); taken
+  // from the path when empty.
+  std::vector<double> curvature;
 };
 
 // The assigned metres from 0 on, as the geometry file holds them or as the
 // grid of a build in memory computes them.
 std::vector<Point> plan_path(const GeometryFile& geometry);
 std::vector<Point> plan_path(const GeometryGrid& grid);
+
+// The sharpest turn per metre in each of `cells` cells of 50 m, positive to
+// the right: from the path, the turn of one metre's step to the next; from
+// the grid, the runs that compute it (the same values, without computing
+// every metre).
+std::vector<double> plan_curvature(const std::vector<Point>& path, size_t cells);
+std::vector<double> plan_curvature(const GeometryGrid& grid, size_t cells);
 
 // The stretch to draw, in metres from the start of the line.
 struct PlanView {

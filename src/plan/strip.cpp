@@ -144,27 +144,6 @@ double max_of(const std::vector<TrackCell>& cells, const std::function<double(si
   return m;
 }
 
-// The sharpest curvature per metre in each cell's 50 m, from the plan: the
-// turn from one metre's step to the next, positive to the right.
-std::vector<double> cell_curvature(const PlanInput& in) {
-  std::vector<double> kappa(in.cells.size(), 0.0);
-  const std::vector<Point>& p = in.path;
-  for (size_t m = 2; m < p.size() && m / 50 < kappa.size(); ++m) {
-    const Point a{p[m - 1].x - p[m - 2].x, p[m - 1].y - p[m - 2].y};
-    const Point b{p[m].x - p[m - 1].x, p[m].y - p[m - 1].y};
-    const double step = a.x * a.x + a.y * a.y;
-    if (step == 0) continue;
-    const double k = -(a.x * b.y - a.y * b.x) / step;
-    double& cell = kappa[m / 50];
-    if (std::abs(k) > std::abs(cell)) cell = k;
-  }
-  // Rounding leaves a trace of a turn on straight track.
-  for (double& k : kappa) {
-    if (std::abs(k) < 1e-6) k = 0;
-  }
-  return kappa;
-}
-
 double draw_profile_lanes(Svg& svg, const Strip& strip, double top) {
   const std::vector<TrackCell>& cells = strip.cells();
   const Series speed{[&](size_t c) { return 5.0 * cells[c].velocita; }, Keep::kLowest};
@@ -191,7 +170,9 @@ double draw_profile_lanes(Svg& svg, const Strip& strip, double top) {
     top += lane.height + kLaneGap;
   }
   // Curvature in turns per kilometre (1000 / radius), labelled with the radius.
-  const std::vector<double> kappa = cell_curvature(strip.frame.in);
+  const PlanInput& in = strip.frame.in;
+  const std::vector<double> kappa =
+      in.curvature.size() == cells.size() ? in.curvature : plan_curvature(in.path, cells.size());
   const Lane curves{"curvature: radius in m, right-hand curves up, left-hand down",
                     kCurveLane,
                     -3.5,

@@ -1,7 +1,7 @@
 #include "plan/svg.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace brevanto {
 namespace {
@@ -51,8 +51,8 @@ std::string xml_escape(std::string_view utf8) {
 std::string svg_number(double v) {
   if (!std::isfinite(v)) return "0";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  std::string s = buf;
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+  std::string s = error == std::errc{} ? std::string(buf, end) : "0";
   if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
   if (s == "-0") s = "0";
   return s;

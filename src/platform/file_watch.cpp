@@ -16,7 +16,7 @@ namespace {
 constexpr std::chrono::milliseconds kPollingPeriod{100};
 // Editors save in several steps (write, rename, change of mode): the steps
 // of one save arrive within this time and are taken as one change.
-constexpr std::chrono::milliseconds kSettle{15};
+constexpr std::chrono::milliseconds kSettle{10};
 
 }  // namespace
 

@@ -18,6 +18,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr size_t kServerThreads = 32;
+// With a charset the server library leaves a body uncompressed: on this
+// machine's own connection compressing costs far more than it saves (a
+// picture of a long line took two seconds to compress).
+constexpr const char* kSvg = "image/svg+xml; charset=utf-8";
+constexpr const char* kJson = "application/json; charset=utf-8";
 
 // The snapshot the pages are shown, replaced on every save.
 class Published {
@@ -94,7 +99,7 @@ void serve_plan(const Snapshot& snap, const httplib::Request& req, httplib::Resp
   if (!snap.drawable) return plain(res, 404, "nothing to draw: the build made no track");
   if (!plan_range(snap.plan, view)) return plain(res, 404, "nothing to draw in that stretch");
   const bool whole = !view.from && !view.to;
-  res.set_content(whole ? snap.whole_svg : plan_svg(snap.plan, view), "image/svg+xml");
+  res.set_content(whole ? snap.whole_svg : plan_svg(snap.plan, view), kSvg);
 }
 
 // Lines `from` to `to` (counted from 1) of one text source, in UTF-8.
@@ -110,7 +115,7 @@ void serve_source(const Snapshot& snap, bool line_description, const httplib::Re
   const auto last = static_cast<size_t>(std::clamp(to.value_or(count), 0.0, count));
   nlohmann::json body = {{"first", first}, {"lines", nlohmann::json::array()}};
   for (size_t i = first; i <= last; ++i) body["lines"].push_back(lines[i - 1]);
-  res.set_content(body.dump(), "application/json");
+  res.set_content(body.dump(), kJson);
 }
 
 // The events of one page: the version of every snapshot published after
@@ -156,7 +161,7 @@ void route(httplib::Server& server, const Published& published, int& port) {
     if (!res.has_header("Cache-Control")) res.set_header("Cache-Control", "no-store");
   });
   server.Get("/state.json", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(published.current()->state_json, "application/json");
+    res.set_content(published.current()->state_json, kJson);
   });
   server.Get("/plan.svg", [&](const httplib::Request& req, httplib::Response& res) {
     serve_plan(*published.current(), req, res);

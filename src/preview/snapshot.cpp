@@ -161,7 +161,8 @@ Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
   }
   place_on_line(diags, b);
   if (b.has_track) {
-    snap.plan = PlanInput{b.track, b.slots, plan_path(b.grid), origins_of(b)};
+    snap.plan = PlanInput{b.track, b.slots, plan_path(b.grid), origins_of(b),
+                          plan_curvature(b.grid, b.track.size())};
     snap.drawable = plan_range(snap.plan, {}).has_value();
   }
   if (snap.drawable) snap.whole_svg = plan_svg(snap.plan);

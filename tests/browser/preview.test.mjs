@@ -118,7 +118,13 @@ async function saveAndWait(page, file, bytes) {
   const saved = Date.now();
   writeAtomically(file, bytes);
   await page.waitForFunction((v) => window.previewShown.version > v, before, { timeout: 10000 });
-  return (await page.evaluate(() => window.previewShown.at)) - saved;
+  const shown = await page.evaluate(() => window.previewShown);
+  const s = shown.steps;
+  const step = (a, b) => Math.round(b - a);
+  console.log(`  save to event ${step(saved, s.told)} ms, state ${step(s.told, s.state)} ms, ` +
+    `picture ${step(s.state, s.picture)} ms, drawn ${step(s.picture, s.drawn)} ms, ` +
+    `lists ${step(s.drawn, shown.at)} ms`);
+  return shown.at - saved;
 }
 
 test('the page draws the plan, the strips and the objects, with no console error', async () => {

@@ -139,6 +139,30 @@ TEST(PlanSvg, CrowdedLabelsNeverOverlapAndTheLeftOutAreCounted) {
   EXPECT_GT(svg_labels(svg).size(), 30u);
 }
 
+// Straight, a right-hand curve of class 4 from metre 600 to 899 and a
+// left-hand one of class 6 right after it, overlapping cells 17 and 18.
+TEST(PlanLayout, CurvatureFromThePathIsThatOfTheGrid) {
+  Build b = line_fixture();
+  b.grid.create(b.T);
+  set_origin(b.grid);
+  straight_run(b.grid, 599, kNoCounterLimit);
+  turned_run(b.grid, 899, 0.001, kNoCounterLimit);
+  turned_run(b.grid, 1000, -0.003, kNoCounterLimit);
+  straight_run(b.grid, b.T - 2, kNoCounterLimit);
+  const std::vector<double> from_grid = plan_curvature(b.grid, b.track.size());
+  const std::vector<double> from_path = plan_curvature(input_of(b).path, b.track.size());
+  ASSERT_EQ(from_grid.size(), from_path.size());
+  for (size_t c = 0; c < from_grid.size(); ++c) {
+    EXPECT_NEAR(from_grid[c], from_path[c], 1e-9) << "cell " << c;
+  }
+  EXPECT_EQ(from_grid[11], 0);
+  EXPECT_EQ(from_grid[12], 0.001);
+  EXPECT_EQ(from_grid[17], 0.001);
+  EXPECT_EQ(from_grid[18], -0.003);  // the sharper one
+  EXPECT_EQ(from_grid[20], -0.003);  // metre 1000
+  EXPECT_EQ(from_grid[21], 0);
+}
+
 TEST(PlanLayout, BoardCaptions) {
   const std::pair<const char*, const char*> cases[] = {
       {"(Stazione    )(P.ta venezia)(a 250M      )", "Stazione / P.ta venezia / a 250M"},

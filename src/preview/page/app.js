@@ -141,7 +141,7 @@ function installTooltip() {
   });
 }
 
-async function drawPlan() {
+async function drawPlan(steps = {}) {
   const holder = $('plan');
   if (!page.state.drawable) {
     holder.textContent = 'The build made no track to draw: see the diagnostics.';
@@ -150,6 +150,7 @@ async function drawPlan() {
     return;
   }
   const text = await fetchText(planUrl());
+  steps.picture = now();
   const svg = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
   const full = { w: Number(svg.getAttribute('width')), h: Number(svg.getAttribute('height')) };
   // The same stretch keeps the reader's pan and zoom across a save.
@@ -159,6 +160,7 @@ async function drawPlan() {
   svg.setAttribute('preserveAspectRatio', 'xMidYMid meet');
   holder.replaceChildren(document.importNode(svg, true));
   applyBox();
+  steps.drawn = now();
 }
 
 // --- the lists ---------------------------------------------------------------
@@ -236,13 +238,17 @@ function showStretchInputs() {
 
 // --- loading and updates -------------------------------------------------------
 
-async function load() {
+const now = () => performance.timeOrigin + performance.now();
+
+async function load(told) {
+  const steps = { told: told || now() };
   const state = JSON.parse(await fetchText('/state.json'));
+  steps.state = now();
   page.loading = state.version;
   page.state = state;
   document.title = `${state.name} ${state.code}: preview`;
   $('title').textContent = `${state.name} ${state.code}`;
-  await drawPlan();
+  await drawPlan(steps);
   drawDiagnostics();
   drawStations();
   if (!page.stretch) showStretchInputs();
@@ -250,7 +256,7 @@ async function load() {
   const warnings = state.diagnostics.length - errors;
   setStatus(`version ${state.version}: ${errors} error(s), ${warnings} warning(s)`, errors > 0);
   // For the tests and anyone curious: which version is on screen since when.
-  window.previewShown = { version: state.version, at: performance.timeOrigin + performance.now() };
+  window.previewShown = { version: state.version, at: now(), steps };
 }
 
 function listen() {
@@ -258,7 +264,7 @@ function listen() {
   events.addEventListener('state', (e) => {
     const version = Number(e.data);
     if (page.state && version <= page.state.version) return;
-    load().catch((err) => setStatus(String(err), true));
+    load(now()).catch((err) => setStatus(String(err), true));
   });
   events.onerror = () => setStatus('the server is not answering; showing the last version', true);
 }
