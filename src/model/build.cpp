@@ -29,11 +29,21 @@ void reject_at(Build& b, int32_t code, int32_t position) {
 }
 
 void warn(Build& b, std::string message) {
+  if (++b.warning_counts[warning_kind(message)] > kWarningsKept) return;
   b.warnings.push_back(Diagnostic{b.reading.source, b.reading.line, std::move(message)});
 }
 
 void note_object(Build& b, int64_t cell) {
   b.object_origins.push_back(ObjectOrigin{cell, b.reading.source, b.reading.line});
+}
+
+std::string warning_kind(std::string_view message) {
+  constexpr size_t kEnding = 40;
+  std::string kind;
+  for (char c : message) {
+    if (c < '0' || c > '9') kind += c;
+  }
+  return kind.size() > kEnding ? kind.substr(kind.size() - kEnding) : kind;
 }
 
 TrackCell& reading_cell(Build& b, int64_t i) {

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/build_status.h"
@@ -83,7 +85,8 @@ struct Build {
 
   BuildStatus status;
   ReadingState reading;
-  std::vector<Diagnostic> warnings;
+  std::vector<Diagnostic> warnings;               // at most kWarningsKept of each kind
+  std::map<std::string, int64_t> warning_counts;  // warnings of each kind, kept or not
   std::vector<ObjectOrigin> object_origins;
 };
 
@@ -91,11 +94,19 @@ struct Build {
 void reject(Build& b, int32_t code);
 void reject_at(Build& b, int32_t code, int32_t position);
 
-// Records a warning about the entry being read.
+// Records a warning about the entry being read. Of one kind only the first
+// kWarningsKept are kept (a flood of one mistake would otherwise hold and
+// print gigabytes); warning_counts counts them all.
+constexpr int64_t kWarningsKept = 100;
 void warn(Build& b, std::string message);
 
 // Records that the entry being read put an object into cell i.
 void note_object(Build& b, int64_t cell);
+
+// The kind of a warning: its message's ending with the numbers left out, so
+// that warnings of one wording (and one suggested keyword) are one kind
+// whatever entry they name.
+std::string warning_kind(std::string_view message);
 
 // Cell i of the track array while reading: an index outside 0..N (or a track
 // array that does not exist) is a run-time failure of the reading.

@@ -77,6 +77,19 @@ std::vector<Point> plan_path(const GeometryFile& g) {
   return path;
 }
 
+std::vector<Point> plan_path(const GeometryLayout& layout, const ReadAt& read_at) {
+  GeometryReader reader(layout, read_at);
+  std::vector<Point> path;
+  path.reserve(static_cast<size_t>(layout.origin ? layout.reals + 2 : 0));
+  for (int64_t m = 0; m <= layout.last_metre; ++m) {
+    const GeometryElement x = reader.at(m, 0), y = reader.at(m, 1);
+    if (x.kind == GeometryElement::kEmpty || y.kind == GeometryElement::kEmpty) break;
+    if (!std::isfinite(x.value) || !std::isfinite(y.value)) break;
+    path.push_back({x.value, y.value});
+  }
+  return path;
+}
+
 std::vector<Point> plan_path(const GeometryGrid& g) {
   std::vector<Point> path;
   if (!g.exists || !g.origin_set) return path;

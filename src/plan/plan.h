@@ -31,6 +31,9 @@ struct PlanInput {
 // grid of a build in memory computes them.
 std::vector<Point> plan_path(const GeometryFile& geometry);
 std::vector<Point> plan_path(const GeometryGrid& grid);
+// From a checked geometry file, read through one buffer of constant size:
+// 16 bytes a metre, less than the file holds.
+std::vector<Point> plan_path(const GeometryLayout& layout, const ReadAt& read_at);
 
 // The sharpest turn per metre in each of `cells` cells of 50 m, positive to
 // the right: from the path, the turn of one metre's step to the next; from

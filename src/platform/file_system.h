@@ -40,10 +40,13 @@ class OutputFile {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Whether a regular file of that name exists.
+  // Whether a file of that name exists (a folder does not count).
   virtual bool exists(const std::string& path) = 0;
   // The whole content of a file.
   virtual std::string read(const std::string& path) = 0;
+  // The whole content of a file of at most `limit` bytes; a larger one is
+  // refused (FileError "read"), on the disk before it is read.
+  virtual std::string read_at_most(const std::string& path, uint64_t limit);
   // Makes the file fresh with what `fill` writes: the bytes go to a temporary
   // file in the same folder that is renamed over the name when complete, so a
   // failure never leaves a half-written file in place of a complete one.
@@ -51,6 +54,9 @@ class FileSystem {
   // Deletes a file.
   virtual void remove(const std::string& path) = 0;
 };
+
+// The refusal of a file larger than `limit` bytes.
+FileError file_too_large(const std::string& path, uint64_t limit);
 
 // Writes a whole byte string as a file.
 void write_bytes(FileSystem& fs, const std::string& path, std::string_view bytes);

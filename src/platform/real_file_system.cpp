@@ -2,28 +2,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
+#include "platform/temporary_name.h"
 
 namespace brevanto {
 namespace {
 
 std::string reason(int error) {
   return std::strerror(error);
-}
-
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Buffers the bytes of a temporary file and writes them in large pieces.
@@ -76,31 +67,19 @@ class RealFileSystem : public FileSystem {
  public:
   bool exists(const std::string& path) override {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // A FIFO or device of that name counts as there, so that reading it says what it is.
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
   }
 
-  std::string read(const std::string& path) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileError("open", path, reason(errno));
-    std::string content;
-    char chunk[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int error = errno;
-        ::close(fd);
-        throw FileError("read", path, reason(error));
-      }
-      if (n == 0) break;
-      content.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return content;
+  std::string read(const std::string& path) override { return read_regular_file(path, UINT64_MAX); }
+
+  std::string read_at_most(const std::string& path, uint64_t limit) override {
+    return read_regular_file(path, limit);
   }
 
   void write(const std::string& path, const std::function<void(OutputFile&)>& fill) override {
     refuse_read_only(path);
+    check_output_target(path);
     const std::string temp = temporary_name(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) throw FileError("create", path, reason(errno));
@@ -133,12 +112,6 @@ class RealFileSystem : public FileSystem {
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
       throw FileError("replace", path, "read-only file");
     }
-  }
-
-  static std::string temporary_name(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return folder_of(path) + "/." + name_of(path) + "." + std::to_string(::getpid()) + "." +
-           std::to_string(counter++) + ".tmp";
   }
 };
 

@@ -18,6 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr size_t kServerThreads = 32;
+// As the build takes them: far above any scenario the format allows.
+constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
 // With a charset the server library leaves a body uncompressed: on this
 // machine's own connection compressing costs far more than it saves (a
 // picture of a long line took two seconds to compress).
@@ -67,7 +69,7 @@ SourceTexts read_sources(const ScenarioPaths& paths) {
   for (auto [path, text] : {std::pair{&paths.line_description, &texts.line_description},
                             std::pair{&paths.service_description, &texts.service_description}}) {
     try {
-      if (fs->exists(*path)) *text = fs->read(*path);
+      if (fs->exists(*path)) *text = fs->read_at_most(*path, kSourceLimit);
     } catch (const FileError& e) {
       texts.unreadable = e.what();
     }

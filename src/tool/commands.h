@@ -7,6 +7,11 @@
 
 namespace brevanto {
 
+class FileSystem;
+
+// `build` on a given disk (a memory one in tests).
+int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std::ostream& out,
+                     std::ostream& err);
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int dump_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

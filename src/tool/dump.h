@@ -25,11 +25,17 @@ const char* object_kind_name(uint8_t oggetto);
 void dump_track(const std::vector<TrackCell>& cells, const DumpOptions& options, std::ostream& out);
 // Default selection: the slots with any field set.
 void dump_slots(const SlotTable& slots, const DumpOptions& options, std::ostream& out);
-// Default selection: every 100th metre and the last assigned one.
-void dump_geometry(const GeometryFile& geometry, const DumpOptions& options, std::ostream& out);
+// Default selection: every 100th metre and the last assigned one. Reads the
+// metres as it writes them, so memory stays the same whatever the file's size.
+void dump_geometry(const GeometryLayout& layout, GeometryReader& reader, const DumpOptions& options,
+                   std::ostream& out);
 
-// Recognises a compiled file by its name and size and dumps it. Returns an
-// empty text, or why the file is not a compiled file of a known kind.
+// Recognises a compiled file of `size` bytes by its name, checks that it is
+// one a build can write and dumps it. Returns an empty text, or why the file
+// is not a compiled file of the kind its name says.
+std::string dump_compiled(std::string_view name, uint64_t size, const ReadAt& read_at,
+                          const DumpOptions& options, std::ostream& out);
+// The same for bytes in memory.
 std::string dump_compiled(std::string_view name, std::string_view bytes, const DumpOptions& options,
                           std::ostream& out);
 

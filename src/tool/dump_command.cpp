@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/file_checks.h"
+#include "platform/file_system.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/dump.h"
 #include "tool/options.h"
+#include "tool/output_check.h"
 
 namespace brevanto {
 namespace {
@@ -18,47 +21,76 @@ bool ends_with_ignoring_case(std::string_view name, std::string_view suffix) {
                     });
 }
 
+std::string read_whole(uint64_t size, const ReadAt& read_at) {
+  std::string bytes(static_cast<size_t>(size), '\0');
+  bytes.resize(read_at(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
+std::string dump_track_file(uint64_t size, const ReadAt& read_at, const DumpOptions& options,
+                            std::ostream& out) {
+  if (std::optional<std::string> problem = track_file_problem(size)) {
+    return "not a track file: " + *problem;
+  }
+  std::optional<std::vector<TrackCell>> cells = decode_track_file(read_whole(size, read_at));
+  if (!cells) return "not a track file: it changed while it was read";
+  dump_track(*cells, options, out);
+  return {};
+}
+
+std::string dump_slot_file(uint64_t size, const ReadAt& read_at, const DumpOptions& options,
+                           std::ostream& out) {
+  if (size > kMostSlotFileBytes) {
+    return "not a slot file: its size, " + std::to_string(size) + " bytes, is more than the " +
+           std::to_string(kMostSlotFileBytes) + " a build can write";
+  }
+  std::optional<SlotTable> slots = decode_slot_file(read_whole(size, read_at));
+  if (!slots) return "not a slot file: the bytes do not make exactly 87 slot records";
+  dump_slots(*slots, options, out);
+  return {};
+}
+
 }  // namespace
+
+std::string dump_compiled(std::string_view name, uint64_t size, const ReadAt& read_at,
+                          const DumpOptions& options, std::ostream& out) {
+  if (ends_with_ignoring_case(name, "_linea.dat")) {
+    const auto layout = geometry_layout(size, read_at);
+    if (const GeometryLayout* g = std::get_if<GeometryLayout>(&layout)) {
+      GeometryReader reader(*g, read_at);
+      dump_geometry(*g, reader, options, out);
+      return {};
+    }
+    // A scenario whose code was "linea" named its track file like this.
+    if (track_file_problem(size)) return "not a geometry file: " + std::get<std::string>(layout);
+  }
+  if (ends_with_ignoring_case(name, ".sim")) return dump_slot_file(size, read_at, options, out);
+  if (ends_with_ignoring_case(name, ".dat")) return dump_track_file(size, read_at, options, out);
+  return "not a compiled file: the name ends neither in .dat nor in .sim";
+}
 
 std::string dump_compiled(std::string_view name, std::string_view bytes, const DumpOptions& options,
                           std::ostream& out) {
-  if (ends_with_ignoring_case(name, "_linea.dat") && !bytes.empty()) {
-    if (std::optional<GeometryFile> g = decode_geometry_file(bytes)) {
-      dump_geometry(*g, options, out);
-      return {};
-    }
-  }
-  if (ends_with_ignoring_case(name, ".sim")) {
-    std::optional<SlotTable> slots = decode_slot_file(bytes);
-    if (!slots) return "not a slot file: the bytes do not make exactly 87 slot records";
-    dump_slots(*slots, options, out);
-    return {};
-  }
-  if (ends_with_ignoring_case(name, ".dat")) {
-    std::optional<std::vector<TrackCell>> cells = decode_track_file(bytes);
-    if (!cells || cells->empty()) {
-      return "not a track file (its size, " + std::to_string(bytes.size()) +
-             " bytes, is not a non-zero multiple of 15) nor a geometry file";
-    }
-    dump_track(*cells, options, out);
-    return {};
-  }
-  return "not a compiled file: the name ends neither in .dat nor in .sim";
+  return dump_compiled(name, bytes.size(), read_at_bytes(bytes), options, out);
 }
 
 int dump_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Options options = parse_options(args, {}, {"--json", "--all"});
   if (options.positional.size() != 1) throw UsageError{"dump needs one FILE"};
   const std::string& path = options.positional[0];
-  std::string bytes;
+  const DumpOptions dump{options.has("--json"), options.has("--all")};
+  std::string problem;
   try {
-    bytes = make_real_file_system()->read(path);
+    InputFile in(path);
+    const ReadAt read_at = [&in](uint64_t offset, char* data, size_t n) {
+      return in.read_at(offset, data, n);
+    };
+    problem = dump_compiled(path, in.size(), read_at, dump, out);
+    check_written(out, "standard output");
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;
   }
-  const DumpOptions dump{options.has("--json"), options.has("--all")};
-  const std::string problem = dump_compiled(path, bytes, dump, out);
   if (!problem.empty()) {
     err << "scenario-tool: " << path << ": " << problem << '\n';
     return kExitRejected;

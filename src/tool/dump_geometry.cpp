@@ -17,64 +17,51 @@ const char* element_type(GeometryElement::Kind kind) {
   }
 }
 
-// Metres first..last whose two elements have the types of metre `first`.
+// Metres first..last whose elements are all of one type (both coordinates
+// are alike in a geometry file a build writes).
 struct TypeRun {
-  size_t first = 0;
-  size_t last = 0;
+  int64_t first = 0;
+  int64_t last = 0;
+  GeometryElement::Kind kind = GeometryElement::kEmpty;
 };
 
-std::vector<TypeRun> type_runs(const GeometryFile& g) {
-  std::vector<TypeRun> runs;
-  for (size_t m = 0; m < g.x.size(); ++m) {
-    if (!runs.empty() && g.x[runs.back().first].kind == g.x[m].kind &&
-        g.y[runs.back().first].kind == g.y[m].kind) {
-      runs.back().last = m;
-    } else {
-      runs.push_back({m, m});
-    }
-  }
+std::vector<TypeRun> type_runs(const GeometryLayout& g) {
+  if (!g.origin) return {{0, g.last_metre, GeometryElement::kEmpty}};
+  std::vector<TypeRun> runs = {{0, 1, GeometryElement::kInteger}};
+  if (g.reals > 0) runs.push_back({2, g.reals + 1, GeometryElement::kReal});
+  runs.push_back({g.reals + 2, g.last_metre, GeometryElement::kEmpty});
   return runs;
 }
 
-bool assigned(const GeometryFile& g, size_t m) {
-  return g.x[m].kind != GeometryElement::kEmpty || g.y[m].kind != GeometryElement::kEmpty;
+int64_t last_assigned(const GeometryLayout& g) {
+  return g.origin ? g.reals + 1 : 0;
 }
 
-// The metres the dump shows: all, or every 100th and the last assigned one.
-std::vector<size_t> selected_metres(const GeometryFile& g, bool all) {
-  std::vector<size_t> metres;
-  size_t last_assigned = 0;
-  for (size_t m = 0; m < g.x.size(); ++m) {
-    if (assigned(g, m)) last_assigned = m;
+// Calls `show` for the metres the dump shows: all, or every 100th and the last
+// assigned one, in order.
+template <typename Show>
+void for_selected_metres(const GeometryLayout& g, bool all, Show show) {
+  const int64_t last = last_assigned(g);
+  for (int64_t m = 0; m <= g.last_metre; ++m) {
+    if (all || m % kSampleStep == 0 || m == last) show(m);
   }
-  for (size_t m = 0; m < g.x.size(); ++m) {
-    if (all || m % kSampleStep == 0 || m == last_assigned) metres.push_back(m);
-  }
-  return metres;
 }
 
 std::string text_element(const GeometryElement& e) {
   return e.kind == GeometryElement::kEmpty ? "empty" : shortest_double(e.value);
 }
 
-void text_geometry(const GeometryFile& g, const DumpOptions& options, std::ostream& out) {
-  out << "geometry file: " << g.x.size() << " metres";
-  if (!g.x.empty()) out << ", 0 to " << g.x.size() - 1;
-  out << '\n';
+void text_geometry(const GeometryLayout& g, GeometryReader& reader, const DumpOptions& options,
+                   std::ostream& out) {
+  out << "geometry file: " << g.last_metre + 1 << " metres, 0 to " << g.last_metre << '\n';
   for (const TypeRun& run : type_runs(g)) {
-    const GeometryElement::Kind x = g.x[run.first].kind;
-    const GeometryElement::Kind y = g.y[run.first].kind;
-    out << "  metres " << run.first << '-' << run.last << ": ";
-    if (x == y) {
-      out << element_type(x) << '\n';
-    } else {
-      out << "x " << element_type(x) << ", y " << element_type(y) << '\n';
-    }
+    out << "  metres " << run.first << '-' << run.last << ": " << element_type(run.kind) << '\n';
   }
   if (!options.all) out << "every " << kSampleStep << "th metre and the last assigned one:\n";
-  for (size_t m : selected_metres(g, options.all)) {
-    out << "metre " << m << ": x " << text_element(g.x[m]) << " y " << text_element(g.y[m]) << '\n';
-  }
+  for_selected_metres(g, options.all, [&](int64_t m) {
+    out << "metre " << m << ": x " << text_element(reader.at(m, 0)) << " y "
+        << text_element(reader.at(m, 1)) << '\n';
+  });
 }
 
 void json_element(JsonWriter& json, const char* name, const GeometryElement& e) {
@@ -86,42 +73,44 @@ void json_element(JsonWriter& json, const char* name, const GeometryElement& e) 
   }
 }
 
-void json_geometry(const GeometryFile& g, const DumpOptions& options, JsonWriter& json) {
-  json.member("metre_count", g.x.size());
+void json_geometry(const GeometryLayout& g, GeometryReader& reader, const DumpOptions& options,
+                   JsonWriter& json) {
+  json.member("metre_count", static_cast<size_t>(g.last_metre + 1));
   json.key("types");
   json.begin_array();
   for (const TypeRun& run : type_runs(g)) {
     json.begin_object();
-    json.member("first", run.first);
-    json.member("last", run.last);
-    json.member("x", element_type(g.x[run.first].kind));
-    json.member("y", element_type(g.y[run.first].kind));
+    json.member("first", static_cast<size_t>(run.first));
+    json.member("last", static_cast<size_t>(run.last));
+    json.member("x", element_type(run.kind));
+    json.member("y", element_type(run.kind));
     json.end_object();
   }
   json.end_array();
   json.key("metres");
   json.begin_array();
-  for (size_t m : selected_metres(g, options.all)) {
+  for_selected_metres(g, options.all, [&](int64_t m) {
     json.begin_object();
-    json.member("metre", m);
-    json_element(json, "x", g.x[m]);
-    json_element(json, "y", g.y[m]);
+    json.member("metre", static_cast<size_t>(m));
+    json_element(json, "x", reader.at(m, 0));
+    json_element(json, "y", reader.at(m, 1));
     json.end_object();
-  }
+  });
   json.end_array();
 }
 
 }  // namespace
 
-void dump_geometry(const GeometryFile& geometry, const DumpOptions& options, std::ostream& out) {
+void dump_geometry(const GeometryLayout& layout, GeometryReader& reader, const DumpOptions& options,
+                   std::ostream& out) {
   if (!options.json) {
-    text_geometry(geometry, options, out);
+    text_geometry(layout, reader, options, out);
     return;
   }
   JsonWriter json(out);
   json.begin_object();
   json.member("file", "geometry");
-  json_geometry(geometry, options, json);
+  json_geometry(layout, reader, options, json);
   json.end_object();
 }
 

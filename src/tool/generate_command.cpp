@@ -7,6 +7,7 @@
 #include "tool/commands.h"
 #include "tool/generator.h"
 #include "tool/options.h"
+#include "tool/scenario_options.h"
 
 namespace brevanto {
 namespace {
@@ -30,9 +31,7 @@ int generate_command(const std::vector<std::string>& args, std::ostream& out, st
   const Options options =
       parse_options(args, {"--dir", "--name", "--code", "--length", "--seed"}, {});
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
-  const std::string folder = options.value("--dir").value_or(".");
-  const std::string name = options.required("--name");
-  const std::string code = options.required("--code");
+  const ScenarioOptions scenario = scenario_options(options);
   const int32_t length = number_option<int32_t>(options, "--length", kLongestGeneratedLine);
   const uint64_t seed = number_option<uint64_t>(options, "--seed", 1);
   if (length < kShortestGeneratedLine || length > kLongestGeneratedLine) {
@@ -41,7 +40,7 @@ int generate_command(const std::vector<std::string>& args, std::ostream& out, st
   }
 
   const GeneratedSources sources = generate_scenario(length, seed);
-  const ScenarioPaths paths = scenario_paths(folder, ScenarioIdentity{name, code});
+  const ScenarioPaths& paths = scenario.paths;
   auto fs = make_real_file_system();
   try {
     write_bytes(*fs, paths.line_description, sources.line_description);

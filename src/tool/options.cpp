@@ -1,7 +1,5 @@
 #include "tool/options.h"
 
-#include "platform/cp1252.h"
-
 namespace brevanto {
 
 std::optional<std::string> Options::value(const std::string& option) const {
@@ -32,12 +30,6 @@ Options parse_options(const std::vector<std::string>& args, const std::set<std::
     }
   }
   return options;
-}
-
-std::string windows_1252(const std::string& utf8, const std::string& what) {
-  std::optional<std::string> bytes = utf8_to_cp1252(utf8);
-  if (!bytes) throw UsageError{what + " '" + utf8 + "' cannot be written in Windows-1252"};
-  return *bytes;
 }
 
 }  // namespace brevanto

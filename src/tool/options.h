@@ -28,8 +28,4 @@ struct Options {
 Options parse_options(const std::vector<std::string>& args, const std::set<std::string>& with_value,
                       const std::set<std::string>& flags);
 
-// A name given in UTF-8 as the build sees it, in Windows-1252; `what` names
-// it in the UsageError when it cannot be written so.
-std::string windows_1252(const std::string& utf8, const std::string& what);
-
 }  // namespace brevanto

@@ -4,37 +4,71 @@
 
 #include "model/build.h"
 #include "plan/plan.h"
+#include "platform/file_checks.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
+#include "tool/output_check.h"
+#include "tool/scenario_options.h"
 
 namespace brevanto {
 namespace {
 
 constexpr int kExitNotCompiled = 2;  // a file is there but is not what its name says
 
-// A compiled file that does not decode; the message names it.
+// A compiled file that does not decode; the message names it and says why.
 struct NotCompiled {
   std::string message;
 };
 
-double track_end(const PlanInput& in) {
-  return in.path.empty() ? static_cast<double>(in.cells.size()) * 50
-                         : static_cast<double>(in.path.size() - 1);
+std::string read_whole(InputFile& in) {
+  std::string bytes(static_cast<size_t>(in.size()), '\0');
+  bytes.resize(in.read_at(0, bytes.data(), bytes.size()));
+  return bytes;
 }
 
-PlanInput read_compiled(FileSystem& fs, const ScenarioPaths& paths) {
-  PlanInput in;
-  std::optional<std::vector<TrackCell>> cells = decode_track_file(fs.read(paths.track_file));
-  if (!cells || cells->empty()) throw NotCompiled{paths.track_file + ": not a track file"};
-  std::optional<SlotTable> slots = decode_slot_file(fs.read(paths.slot_file));
-  if (!slots) throw NotCompiled{paths.slot_file + ": not a slot file"};
-  std::optional<GeometryFile> geometry = decode_geometry_file(fs.read(paths.geometry_file));
-  if (!geometry) throw NotCompiled{paths.geometry_file + ": not a geometry file"};
-  in.cells = std::move(*cells);
-  in.slots = std::move(*slots);
-  in.path = plan_path(*geometry);
-  return in;
+std::vector<TrackCell> read_track_file(const std::string& path) {
+  InputFile in(path);
+  if (std::optional<std::string> problem = track_file_problem(in.size())) {
+    throw NotCompiled{path + ": not a track file: " + *problem};
+  }
+  std::optional<std::vector<TrackCell>> cells = decode_track_file(read_whole(in));
+  if (!cells) throw NotCompiled{path + ": not a track file: it changed while it was read"};
+  return std::move(*cells);
+}
+
+SlotTable read_slot_file(const std::string& path) {
+  InputFile in(path);
+  std::optional<SlotTable> slots;
+  if (in.size() <= kMostSlotFileBytes) slots = decode_slot_file(read_whole(in));
+  if (!slots)
+    throw NotCompiled{path + ": not a slot file: the bytes do not make exactly 87 slot records"};
+  return *slots;
+}
+
+std::vector<Point> read_geometry_file(const std::string& path) {
+  InputFile in(path);
+  const ReadAt read_at = [&in](uint64_t offset, char* data, size_t n) {
+    return in.read_at(offset, data, n);
+  };
+  const auto layout = geometry_layout(in.size(), read_at);
+  if (const std::string* problem = std::get_if<std::string>(&layout)) {
+    throw NotCompiled{path + ": not a geometry file: " + *problem};
+  }
+  return plan_path(std::get<GeometryLayout>(layout), read_at);
+}
+
+// The output may not be one of the scenario's own files: the picture would
+// replace what it was drawn from.
+void refuse_own_file(const std::string& output, const ScenarioPaths& paths) {
+  for (const std::string* own : {&paths.line_description, &paths.service_description,
+                                 &paths.geometry_file, &paths.slot_file, &paths.track_file}) {
+    if (same_file(output, *own)) {
+      // Named as the user would, without the "./" of the working directory.
+      const std::string shown = own->rfind("./", 0) == 0 ? own->substr(2) : *own;
+      throw FileError("replace", output, "it is the scenario's own file " + shown);
+    }
+  }
 }
 
 // A kilometre figure of --from or --to, in metres.
@@ -54,29 +88,44 @@ std::optional<double> kilometres(const Options& options, const std::string& name
   return km * 1000;
 }
 
+double track_end(const PlanInput& in) {
+  return in.path.empty() ? static_cast<double>(in.cells.size()) * 50
+                         : static_cast<double>(in.path.size() - 1);
+}
+
 }  // namespace
 
-int plan_command(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+int plan_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Options options =
       parse_options(args, {"--dir", "--name", "--code", "-o", "--from", "--to"}, {});
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
-  const std::string folder = options.value("--dir").value_or(".");
-  const std::string name = options.required("--name");
-  const std::string code = options.required("--code");
+  const ScenarioOptions scenario = scenario_options(options);
   const std::string output = options.required("-o");
+  if (output.empty()) throw UsageError{"-o is empty (use '-' for standard output)"};
   const PlanView view{kilometres(options, "--from"), kilometres(options, "--to")};
   if (view.from && view.to && *view.to <= *view.from) {
     throw UsageError{"--to must lie beyond --from"};
   }
-  std::unique_ptr<FileSystem> fs = make_real_file_system();
+  const ScenarioPaths& paths = scenario.paths;
   try {
-    const PlanInput in = read_compiled(*fs, scenario_paths(folder, ScenarioIdentity{name, code}));
+    if (output != "-") refuse_own_file(output, paths);
+    PlanInput in;
+    in.cells = read_track_file(paths.track_file);
+    in.slots = read_slot_file(paths.slot_file);
+    in.path = read_geometry_file(paths.geometry_file);
     if (!plan_range(in, view)) {
       err << "scenario-tool: nothing to draw: the track ends at " << track_end(in) / 1000
           << " km\n";
       return kExitUsage;
     }
-    write_bytes(*fs, output, plan_svg(in, view));
+    const std::string svg = plan_svg(in, view);
+    if (output == "-") {
+      out << svg;
+      check_written(out, "standard output");
+    } else {
+      std::unique_ptr<FileSystem> fs = make_real_file_system();
+      write_bytes(*fs, output, svg);
+    }
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;

@@ -1,12 +1,12 @@
 // `serve`: the preview page of one scenario's text sources.
 #include <charconv>
 
-#include "platform/cp1252.h"
 #include "preview/server.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/diagnostics.h"
 #include "tool/options.h"
+#include "tool/scenario_options.h"
 
 namespace brevanto {
 namespace {
@@ -58,17 +58,16 @@ int serve_command(const std::vector<std::string>& args, std::ostream& out, std::
   const Options options =
       parse_options(args, {"--dir", "--name", "--code", "--port", "--bind"}, {"--poll"});
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
-  const std::string name = options.required("--name");
-  const std::string code = options.required("--code");
+  const ScenarioOptions scenario = scenario_options(options);
   const std::string bind = options.value("--bind").value_or(std::string(kLoopback));
   if (bind != kLoopback && bind != "localhost") {
     throw UsageError{"serve listens on " + std::string(kLoopback) +
                      " only, so that no other machine can reach the page; not on '" + bind + "'"};
   }
   PreviewOptions preview;
-  preview.folder = options.value("--dir").value_or(".");
-  preview.identity = {windows_1252(name, "NAME"), windows_1252(code, "CODE")};
-  preview.paths = scenario_paths(preview.folder, ScenarioIdentity{name, code});
+  preview.folder = scenario.folder;
+  preview.identity = scenario.windows_1252;
+  preview.paths = scenario.paths;
   preview.port = port_of(options);
   preview.polling = options.has("--poll");
   return run_preview(preview, diagnostics_of, out, err);

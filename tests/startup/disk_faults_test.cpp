@@ -87,7 +87,8 @@ TEST_F(DiskFaults, ADirectoryWhereTheSlotFileGoesStopsTheRunBeforeTheTrackFile) 
   fsys::create_directory(folder_ / "Brevanto_L47100.sim");
   const InstallRun result = install_here();
   EXPECT_EQ(result.status, kExitFileError);
-  EXPECT_EQ(result.err, refusal("replace", "Brevanto_L47100.sim", "Is a directory"));
+  EXPECT_EQ(result.err,
+            refusal("replace", "Brevanto_L47100.sim", "it is a folder, not a regular file"));
   expect_complete(documents_and({"Brevanto_linea.dat"}), {"Brevanto_L47100.sim"});
   EXPECT_TRUE(fsys::is_empty(folder_ / "Brevanto_L47100.sim"));
 }

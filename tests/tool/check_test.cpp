@@ -54,9 +54,29 @@ TEST_F(CheckTest, BuildReportsLikeCheckAndWritesTheCompiledFiles) {
   EXPECT_EQ(run.err, dir_ +
                          "/Prova_linea.txt:5: error: indication board on an occupied cell "
                          "(code 6, at 475 m)\n");
+  // The author's sources stay as they were.
+  EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1-.txt", "Prova_P1.dat", "Prova_P1.sim",
+                                               "Prova_linea.dat", "Prova_linea.txt"}));
+}
+
+TEST_F(CheckTest, DeleteSourcesDeletesThemAsTheInstallerDoes) {
+  write("Prova_linea.txt", kLine);
+  write("Prova_P1-.txt", kService);
+  const ToolRun run =
+      tool({"build", "--dir", dir_, "--name", "Prova", "--code", "P1", "--delete-sources"});
+  EXPECT_EQ(run.status, 2);
   // Code 6 stops the reading before the service description: it stays, unread.
   EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1-.txt", "Prova_P1.dat", "Prova_P1.sim",
                                                "Prova_linea.dat"}));
+  write("Prova_linea.txt", "[generale]\r\nlunghezza percorso, 3000\r\n[fine]\r\n");
+  EXPECT_EQ(
+      tool({"build", "--dir", dir_, "--name", "Prova", "--code", "P1", "--delete-sources"}).status,
+      0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1.dat", "Prova_P1.sim", "Prova_linea.dat"}));
+  // check has no such option: it never deletes.
+  EXPECT_EQ(
+      tool({"check", "--dir", dir_, "--name", "Prova", "--code", "P1", "--delete-sources"}).status,
+      64);
 }
 
 TEST_F(CheckTest, AnAcceptedScenarioPrintsOk) {

@@ -32,11 +32,12 @@ size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Eight cells: a profile over cells 0 to 5 with a tunnel and a slope, the
-// integrity fields in cell 1, an approach mark and a signal; 6 and 7 empty.
+// The fewest cells a build writes (a line of 0 m): a profile over cells 0 to
+// 5 with a tunnel and a slope, the integrity fields in cell 1, an approach
+// mark and a signal; the rest empty.
 Build track_fixture() {
   Build b;
-  b.track.assign(8, TrackCell{});
+  b.track.assign(kLeastLastCell + 1, TrackCell{});
   for (size_t c = 0; c < 6; ++c) {
     b.track[c].velocita = 18;
     b.track[c].pendenza = 100;
@@ -56,7 +57,7 @@ Build track_fixture() {
 
 TEST(DumpTrack, TextListsProfileRunsAndNonEmptyObjectCells) {
   EXPECT_EQ(dump("S_C.dat", track_file_bytes(track_fixture()), false, false),
-            "track file: 8 cells, 0 to 7\n"
+            "track file: 141 cells, 0 to 140\n"
             "profile, runs of equal cells:\n"
             "  cells 0-2: montagna 0 velocita 18 (90 km/h) pendenza 100 (level) aderenza 100\n"
             "  cells 3-4: montagna 2 velocita 18 (90 km/h) pendenza 100 (level) aderenza 100\n"
@@ -69,8 +70,8 @@ TEST(DumpTrack, TextListsProfileRunsAndNonEmptyObjectCells) {
 
 TEST(DumpTrack, AllGivesEveryCellWithEveryField) {
   const std::string text = dump("S_C.dat", track_file_bytes(track_fixture()), false, true);
-  EXPECT_EQ(count(text, "\ncell "), 8u);
-  EXPECT_NE(text.find("\ncell 7: oggetto 0 (free) dato1 0 dato2 0 dato3 0 dato4 0 tempo 0 "
+  EXPECT_EQ(count(text, "\ncell "), 141u);
+  EXPECT_NE(text.find("\ncell 140: oggetto 0 (free) dato1 0 dato2 0 dato3 0 dato4 0 tempo 0 "
                       "preavviso 0 montagna 0 velocita 0 (0 km/h) pendenza 0 (-100) aderenza 0\n"),
             std::string::npos);
 }
@@ -88,7 +89,7 @@ TEST(DumpTrack, JsonHasTheSameSelection) {
   EXPECT_EQ(count(json, "\"first\":"), 3u);
   const std::string all = dump("S_C.dat", bytes, true, true);
   EXPECT_TRUE(is_json(all));
-  EXPECT_EQ(count(all, "\"cell\":"), 8u);
+  EXPECT_EQ(count(all, "\"cell\":"), 141u);
 }
 
 SlotTable slot_fixture() {
@@ -130,13 +131,13 @@ TEST(DumpSlots, JsonEscapesTextsAndAllGivesEverySlot) {
   EXPECT_EQ(count(all, "\"slot\":"), 87u);
 }
 
-// A grid of 301 metres as the line reader completes it, one curve with
-// coordinates that need all seventeen digits.
+// The shortest grid a build writes (metres 0 to 7000) as the line reader
+// completes it, one curve with coordinates that need all seventeen digits.
 Build geometry_fixture() {
   Build b;
-  b.grid.create(300);
+  b.grid.create(kLeastLastMetre);
   set_origin(b.grid);
-  turned_run(b.grid, 298, 0.001, kNoCounterLimit);
+  turned_run(b.grid, kLeastLastMetre - 2, 0.001, kNoCounterLimit);
   return b;
 }
 
@@ -144,32 +145,32 @@ TEST(DumpGeometry, TextSummarisesTypesAndSamplesEveryHundredthMetre) {
   const Build b = geometry_fixture();
   const std::string text = dump("S_linea.dat", geometry_file_bytes(b), false, false);
   EXPECT_EQ(text.substr(0, text.find("metre 0:")),
-            "geometry file: 301 metres, 0 to 300\n"
+            "geometry file: 7001 metres, 0 to 7000\n"
             "  metres 0-1: integer\n"
-            "  metres 2-298: real\n"
-            "  metres 299-300: empty\n"
+            "  metres 2-6998: real\n"
+            "  metres 6999-7000: empty\n"
             "every 100th metre and the last assigned one:\n");
-  EXPECT_EQ(count(text, "\nmetre "), 5u);  // 0, 100, 200, 298 and 300
+  EXPECT_EQ(count(text, "\nmetre "), 72u);  // 0, 100, ..., 7000 and 6998
   EXPECT_EQ(text.find("\nmetre 1: "), std::string::npos);
-  EXPECT_NE(text.find("\nmetre 300: x empty y empty\n"), std::string::npos);
+  EXPECT_NE(text.find("\nmetre 7000: x empty y empty\n"), std::string::npos);
   const std::string all = dump("S_linea.dat", geometry_file_bytes(b), false, true);
-  EXPECT_EQ(count(all, "\nmetre "), 301u);
+  EXPECT_EQ(count(all, "\nmetre "), 7001u);
 }
 
 TEST(DumpGeometry, JsonDoublesReadBackExactly) {
   const Build b = geometry_fixture();
   const std::string json = dump("S_linea.dat", geometry_file_bytes(b), true, false);
   EXPECT_TRUE(is_json(json)) << json;
-  const std::string key = R"({"metre": 298, "x": )";
+  const std::string key = R"({"metre": 6998, "x": )";
   const size_t at = json.find(key);
   ASSERT_NE(at, std::string::npos);
   char* end = nullptr;
   const double x = std::strtod(json.c_str() + at + key.size(), &end);
   const GridColumns c = grid_columns(b.grid);
-  EXPECT_EQ(x, c.x[298]);
+  EXPECT_EQ(x, c.x[6998]);
   EXPECT_EQ(std::string(end, 7), R"(, "y": )");
-  EXPECT_EQ(std::strtod(end + 7, nullptr), c.y[298]);
-  EXPECT_NE(json.find(R"({"metre": 300, "x": null, "y": null})"), std::string::npos);
+  EXPECT_EQ(std::strtod(end + 7, nullptr), c.y[6998]);
+  EXPECT_NE(json.find(R"({"metre": 7000, "x": null, "y": null})"), std::string::npos);
 }
 
 TEST(DumpRecognition, ByNameAndSize) {
@@ -183,7 +184,7 @@ TEST(DumpRecognition, ByNameAndSize) {
   } cases[] = {
       {"S_linea.dat", geometry, "geometry file"},
       {"dir/S_LINEA.DAT", geometry, "geometry file"},
-      {"S_linea.dat", std::string(30, '\0'), "track file"},  // not a geometry file: odd halves
+      {"S_linea.dat", std::string(15 * 141, '\0'), "track file"},  // too small for a geometry file
       {"S_C.dat", track, "track file"},
       {"S_C.DAT", track, "track file"},
       {"S_C.dat", geometry, ""},  // not a multiple of 15 bytes
@@ -223,6 +224,65 @@ TEST(DumpCommand, ExitStatuses) {
   EXPECT_NE(run.err.find("missing.dat"), std::string::npos) << run.err;
   EXPECT_EQ(tool({"dump"}).status, 64);
   EXPECT_EQ(tool({"dump", "--xml", dir + "/S_C.sim"}).status, 64);
+}
+
+}  // namespace
+}  // namespace brevanto
+
+namespace brevanto {
+namespace {
+
+// A compiled file is dumped only when a build could have written it; a
+// truncated or inconsistent one is refused with the reason.
+TEST(DumpRecognition, FilesNoBuildWritesAreRefusedWithTheReason) {
+  const std::string geometry = geometry_file_bytes(geometry_fixture());  // 139964 bytes
+  const size_t half = geometry.size() / 2;
+  const auto changed = [&](size_t at, char byte) {
+    std::string bytes = geometry;
+    bytes[at] = byte;
+    return bytes;
+  };
+  std::string empty_with_real(28004, '\0');
+  empty_with_real[2] = 5;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"S_linea.dat", geometry.substr(0, geometry.size() - 1),
+       "not a geometry file: the file ends inside the element at byte 139962"},
+      {"S_linea.dat", geometry.substr(0, geometry.size() - 2),
+       "not a geometry file: its halves disagree: x holds 7001 metres (6997 reals), y 7000 "
+       "metres (6997 reals)"},
+      {"S_linea.dat", changed(8, 7),
+       "not a geometry file: metre 2 of the x coordinate (at byte 8) has the element type 7; "
+       "there are only 0 (empty), 2 (integer) and 5 (real)"},
+      {"S_linea.dat", changed(half + 6, 0),
+       "not a geometry file: metres 0 and 1 are not the origin a build writes, (0, 0) and (0, 1)"},
+      {"S_linea.dat", empty_with_real,
+       "not a geometry file: metre 1 of the x coordinate (at byte 2) is a real, where a build "
+       "never writes one"},
+      {"S_linea.dat", std::string(28006, '\0'),
+       "not a geometry file: its size, 28006 bytes, does not make two equal halves"},
+      {"S_linea.dat", std::string(20, '\0'),
+       "not a geometry file: its size, 20 bytes, is outside the 28004 to 20139964 a build writes"},
+      {"S_C.dat", std::string(15 * 141 - 1, '\0'),
+       "not a track file: its size, 2114 bytes, is not a multiple of 15"},
+      {"S_C.dat", std::string(15 * 100, '\0'),
+       "not a track file: it holds 100 cells; a build writes 141 to 20141"},
+      {"S_C.sim", std::string(87 * 34 - 1, '\0'),
+       "not a slot file: the bytes do not make exactly 87 slot records"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    EXPECT_EQ(dump_compiled(c.name, c.bytes, DumpOptions{}, out), c.problem);
+    EXPECT_EQ(out.str(), "");
+  }
+  // A grid the line reader never reached is all empty elements.
+  std::ostringstream out;
+  EXPECT_EQ(dump_compiled("S_linea.dat", std::string(28004, '\0'), DumpOptions{}, out), "");
+  EXPECT_EQ(out.str().substr(0, 61),
+            "geometry file: 7001 metres, 0 to 7000\n  metres 0-7000: empty\n");
 }
 
 }  // namespace

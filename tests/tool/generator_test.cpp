@@ -128,7 +128,7 @@ TEST(GenerateCommandTest, GenerateThenBuildGivesOk) {
   const ToolRun built = tool(with({"build"}));
   EXPECT_EQ(built.status, 0) << built.err;
   EXPECT_EQ(built.out, "ok\n");
-  EXPECT_FALSE(fsys::exists(dir + "/Lunga_linea.txt"));
+  EXPECT_TRUE(fsys::exists(dir + "/Lunga_linea.txt"));  // the sources stay
   EXPECT_EQ(fsys::file_size(dir + "/Lunga_linea.dat"), 20u * 57000 - 36);
   EXPECT_EQ(fsys::file_size(dir + "/Lunga_Z9.dat"), 15u * 1141);
 

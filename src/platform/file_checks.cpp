@@ -1,0 +1,100 @@
+#include "platform/file_checks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_system.h"
+
+namespace brevanto {
+namespace {
+
+// What a file of this kind is called in a refusal.
+const char* kind_name(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a regular file";
+}
+
+std::string not_regular(mode_t mode) {
+  return std::string("it is ") + kind_name(mode) + ", not a regular file";
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) : path_(path) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd_ < 0) throw FileError("open", path, std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    throw FileError("open", path, std::strerror(error));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    throw FileError("open", path, not_regular(st.st_mode));
+  }
+  size_ = static_cast<uint64_t>(st.st_size);
+}
+
+InputFile::~InputFile() {
+  ::close(fd_);
+}
+
+size_t InputFile::read_at(uint64_t offset, char* data, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd_, data + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError("read", path_, std::strerror(errno));
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+std::string read_regular_file(const std::string& path, uint64_t limit) {
+  InputFile in(path);
+  if (in.size() > limit) throw file_too_large(path, limit);
+  std::string content(static_cast<size_t>(in.size()), '\0');
+  content.resize(in.read_at(0, content.data(), content.size()));
+  // A file that grew since it was opened is read on, up to the limit.
+  char chunk[1 << 16];
+  for (;;) {
+    const size_t got = in.read_at(content.size(), chunk, sizeof chunk);
+    if (got == 0) break;
+    if (content.size() + got > limit) throw file_too_large(path, limit);
+    content.append(chunk, got);
+  }
+  return content;
+}
+
+void check_output_target(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return;  // nothing there yet (or the write will say why)
+  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return;
+  throw FileError("replace", path, not_regular(st.st_mode));
+}
+
+bool same_file(const std::string& replaced, const std::string& kept) {
+  struct stat a, b;
+  if (::lstat(replaced.c_str(), &a) != 0 || ::stat(kept.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+size_t file_name_limit(const std::string& folder) {
+  errno = 0;
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+
+}  // namespace brevanto
