@@ -4,6 +4,8 @@
 
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "sources/text_writer.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 
 int main() {
@@ -15,6 +17,9 @@ int main() {
     std::cerr << e.what() << '\n';
     return brevanto::kExitFileError;
   }
-  auto fs = brevanto::make_real_file_system();
-  return brevanto::run_installer(*fs, console, folder);
+  const brevanto::ScenarioPaths paths =
+      brevanto::scenario_paths(folder, brevanto::embedded_identity());
+  return brevanto::run_alone("brevanto", folder, paths, std::cerr, [&](brevanto::FileSystem& fs) {
+    return brevanto::run_installer(fs, console, folder);
+  });
 }

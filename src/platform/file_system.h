@@ -49,10 +49,15 @@ class FileSystem {
   virtual std::string read_at_most(const std::string& path, uint64_t limit);
   // Makes the file fresh with what `fill` writes: the bytes go to a temporary
   // file in the same folder that is renamed over the name when complete, so a
-  // failure never leaves a half-written file in place of a complete one.
+  // failure never leaves a half-written file in place of a complete one. On a
+  // disk the name may be replaced only at `commit` (reads see the new content
+  // at once); a failure of any operation first commits what came before it.
   virtual void write(const std::string& path, const std::function<void(OutputFile&)>& fill) = 0;
   // Deletes a file.
   virtual void remove(const std::string& path) = 0;
+  // Makes every write and deletion of the run so far take effect and, on a
+  // disk, durable. A run calls it before it reports success or a rejection.
+  virtual void commit() {}
 };
 
 // The refusal of a file larger than `limit` bytes.

@@ -9,26 +9,31 @@ namespace brevanto {
 int run_installer(FileSystem& fs, Console& console, const std::string& folder) {
   try {
     Build b;
-    b.identity = embedded_identity();
-    b.paths = scenario_paths(folder, b.identity);
-    show_waiting(console);
-    dati_linea(fs, b.paths);
-    dati_treno(fs, b.paths);
-    dati_note(fs, b.paths);
-    dati_rallentamenti(fs, b.paths);
-    dati_scheda(fs, b.paths);
-    int32_t flag = 1;
-    memorizza_percorso(b, fs, console, flag);
-    if (b.status.code != 0) {
+    int status = kExitOk;
+    try {
+      b.identity = embedded_identity();
+      b.paths = scenario_paths(folder, b.identity);
+      show_waiting(console);
+      dati_linea(fs, b.paths);
+      dati_treno(fs, b.paths);
+      dati_note(fs, b.paths);
+      dati_rallentamenti(fs, b.paths);
+      dati_scheda(fs, b.paths);
+      int32_t flag = 1;
+      memorizza_percorso(b, fs, console, flag);
+    } catch (const ProgramEnd& end) {
+      status = end.exit_status;
+    }
+    // The outcome is told only once the files are in place.
+    fs.commit();
+    if (status == kExitOk && b.status.code != 0) {
       console.err << describe_rejection(b.status) << '\n';
       return kExitRejected;
     }
-    return kExitOk;
+    return status;
   } catch (const FileError& e) {
     console.err << "brevanto: " << e.what() << '\n';
     return kExitFileError;
-  } catch (const ProgramEnd& end) {
-    return end.exit_status;
   }
 }
 

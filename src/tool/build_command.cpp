@@ -7,6 +7,7 @@
 
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/diagnostics.h"
@@ -22,6 +23,7 @@ constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
 
 struct Request {
   Build build;
+  std::string folder;
   int32_t flag = 1;
   bool werror = false;
   bool delete_sources = false;
@@ -37,6 +39,7 @@ Request parse_request(const std::vector<std::string>& args, bool building) {
   // The slots and identification codes see Windows-1252; file names stay as given.
   request.build.identity = scenario.windows_1252;
   request.build.paths = scenario.paths;
+  request.folder = scenario.folder;
   request.flag = options.has("--no-geometry") ? 0 : 1;
   request.werror = options.has("--werror");
   request.delete_sources = options.has("--delete-sources");
@@ -82,6 +85,7 @@ class KeptSources : public FileSystem {
     copies_.erase(path);
     if (delete_sources_) disk_.remove(path);
   }
+  void commit() override { disk_.commit(); }
 
  private:
   bool is_source(const std::string& path) const { return sources_.count(path) != 0; }
@@ -121,11 +125,17 @@ int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& e
   Build& b = request.build;
   Console console{out, err};
   try {
-    memorizza_percorso(b, fs, console, request.flag);
+    int status = kExitOk;
+    try {
+      memorizza_percorso(b, fs, console, request.flag);
+    } catch (const ProgramEnd& end) {
+      status = end.exit_status;
+    }
+    // The outcome is told only once the files are in place.
+    fs.commit();
+    if (status != kExitOk) return status;
   } catch (const FileError& e) {
     return file_error(e, err);
-  } catch (const ProgramEnd& end) {
-    return end.exit_status;
   }
   print_warnings(b, err);
   if (b.status.code != 0) {
@@ -155,8 +165,9 @@ int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std
 }
 
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto disk = make_real_file_system();
-  return build_command_on(*disk, args, out, err);
+  const Request request = parse_request(args, true);
+  return run_alone("scenario-tool", request.folder, request.build.paths, err,
+                   [&](FileSystem& disk) { return build_command_on(disk, args, out, err); });
 }
 
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -45,6 +45,7 @@ int generate_command(const std::vector<std::string>& args, std::ostream& out, st
   try {
     write_bytes(*fs, paths.line_description, sources.line_description);
     write_bytes(*fs, paths.service_description, sources.service_description);
+    fs->commit();
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;

@@ -125,6 +125,7 @@ int plan_command(const std::vector<std::string>& args, std::ostream& out, std::o
     } else {
       std::unique_ptr<FileSystem> fs = make_real_file_system();
       write_bytes(*fs, output, svg);
+      fs->commit();
     }
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';

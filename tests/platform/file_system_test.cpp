@@ -40,11 +40,13 @@ TEST_F(RealFileSystemTest, WriteReplacesALongerFileCompletelyAndLeavesNoTemporar
   write_bytes(*fs_, path("a.dat"), std::string(1000, 'x'));
   write_bytes(*fs_, path("a.dat"), "new");
   EXPECT_EQ(fs_->read(path("a.dat")), "new");
+  fs_->commit();
   EXPECT_EQ(names(), std::vector<std::string>{"a.dat"});
 }
 
 TEST_F(RealFileSystemTest, AFailedWriteKeepsTheEarlierFileAndRemovesTheTemporary) {
   write_bytes(*fs_, path("a.dat"), "complete");
+  fs_->commit();
   EXPECT_THROW(fs_->write(path("a.dat"),
                           [](OutputFile& out) {
                             out.write(std::string(200000, 'y'));
@@ -58,6 +60,7 @@ TEST_F(RealFileSystemTest, AFailedWriteKeepsTheEarlierFileAndRemovesTheTemporary
 TEST_F(RealFileSystemTest, RefusalsNameOperationPathAndReason) {
   ::mkdir(path("dir").c_str(), 0755);
   write_bytes(*fs_, path("ro.dat"), "keep");
+  fs_->commit();
   ::chmod(path("ro.dat").c_str(), 0444);
   try {
     write_bytes(*fs_, path("ro.dat"), "lost");
@@ -66,7 +69,7 @@ TEST_F(RealFileSystemTest, RefusalsNameOperationPathAndReason) {
     EXPECT_EQ(std::string(e.what()), "cannot replace '" + path("ro.dat") + "': read-only file");
   }
   EXPECT_EQ(fs_->read(path("ro.dat")), "keep");
-  EXPECT_THROW(write_bytes(*fs_, path("dir"), "x"), FileError);
+  EXPECT_THROW(write_bytes(*fs_, path("dir"), "x"), FileError);  // refused before it is written
   EXPECT_FALSE(fs_->exists(path("dir")));  // a directory is not a file
   EXPECT_THROW(fs_->remove(path("missing")), FileError);
   EXPECT_THROW(fs_->read(path("missing")), FileError);
@@ -87,8 +90,10 @@ TEST_F(RealFileSystemTest, AnUnwritableFolderFailsAtCreation) {
 
 TEST_F(RealFileSystemTest, ASymbolicLinkIsReplacedAndItsTargetLeftAlone) {
   write_bytes(*fs_, path("target"), "old");
+  fs_->commit();
   fsys::create_symlink(path("target"), path("link"));
   write_bytes(*fs_, path("link"), "new");
+  fs_->commit();
   EXPECT_FALSE(fsys::is_symlink(path("link")));
   EXPECT_EQ(fs_->read(path("link")), "new");
   EXPECT_EQ(fs_->read(path("target")), "old");
