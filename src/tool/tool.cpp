@@ -68,6 +68,7 @@ constexpr const char* kHelp =
     "      built in memory (nothing is written) and shown at once. Runs until\n"
     "      interrupted (Ctrl-C).\n"
     "      --poll  look for changes a few times a second instead of being told\n"
+    "      --bind 127.0.0.1  the only address it listens on (any other is refused)\n"
     "  help, --help\n"
     "      Show this text.\n"
     "\n"
