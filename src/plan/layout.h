@@ -130,6 +130,10 @@ std::string object_title(const PlanInput& in, size_t cell);
 // false for kinds that are not drawn.
 bool draw_object_symbol(Svg& svg, Point at, uint8_t oggetto);
 
+// The object of a cell, in a group titled as object_title says, which the
+// preview page shows on hovering; false for kinds that are not drawn.
+bool draw_object(Svg& svg, const PlanInput& in, size_t cell, Point at);
+
 // What the panels draw from and into.
 struct PlanFrame {
   const PlanInput& in;

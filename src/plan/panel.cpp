@@ -175,12 +175,7 @@ void draw_objects(Svg& svg, const Panel& panel) {
     if (!panel.shows(object_metre(c))) continue;
     const uint8_t k = cells[c].oggetto;
     const Point p = panel.at(object_metre(c));
-    if (object_name(k)[0] == '\0') continue;
-    svg.begin_group(object_title(panel.in(), c),
-                    "class=\"object\" data-cell=\"" + std::to_string(c) + "\"");
-    draw_object_symbol(svg, p, k);
-    svg.end_group();
-    if (!has_value_label(k)) continue;
+    if (!draw_object(svg, panel.in(), c, p) || !has_value_label(k)) continue;
     const std::string value = board_value(cells[c]);
     const Point at{p.x, p.y - 8};
     if (!panel.frame.labels.try_take(text_box(at, text_width(value, kValueFont), kValueFont, 0))) {

@@ -142,6 +142,15 @@ std::string object_title(const PlanInput& in, size_t cell) {
   return title;
 }
 
+bool draw_object(Svg& svg, const PlanInput& in, size_t cell, Point at) {
+  if (object_name(in.cells[cell].oggetto)[0] == '\0') return false;
+  svg.begin_group(object_title(in, cell),
+                  "class=\"object\" data-cell=\"" + std::to_string(cell) + "\"");
+  draw_object_symbol(svg, at, in.cells[cell].oggetto);
+  svg.end_group();
+  return true;
+}
+
 double draw_legend(Svg& svg, PlanFrame& frame, double top) {
   const double left = frame.left;
   const uint8_t kinds[] = {kSignal,          kSpeedBoard,    kIndicationBoard,
@@ -149,7 +158,9 @@ double draw_legend(Svg& svg, PlanFrame& frame, double top) {
                            kCodePoint,       kCodeCut,       kStationStop};
   double x = left;
   const double y = top + 10;
+  // An overview counts the objects instead of drawing them.
   for (const uint8_t kind : kinds) {
+    if (frame.overview()) break;
     const std::string label =
         kind == kSpeedBoard ? object_name(kind) + std::string(" (km/h)") : object_name(kind);
     draw_object_symbol(svg, {x + 5, y}, kind);

@@ -198,7 +198,7 @@ void draw_objects_lane(Svg& svg, const Strip& strip, double top) {
   for (size_t c = 0; c < cells.size(); ++c) {
     const double m = object_metre(c);
     if (m < strip.frame.range.from || m > strip.frame.range.to) continue;
-    draw_object_symbol(svg, {strip.x(m), mid}, cells[c].oggetto);
+    draw_object(svg, strip.frame.in, c, {strip.x(m), mid});
   }
 }
 
