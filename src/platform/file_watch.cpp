@@ -26,6 +26,11 @@ FileWatch::FileWatch(std::string folder, std::vector<std::string> names, bool fo
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
+  // A signal ignored is discarded even while blocked, and a shell starts a
+  // background job with interrupts ignored: back to the default, so that
+  // they reach the signal descriptor.
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   signal_fd_ = signalfd(-1, &stop, SFD_CLOEXEC | SFD_NONBLOCK);
   if (!force_polling) {

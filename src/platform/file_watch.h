@@ -14,7 +14,8 @@ class FileWatch {
   // Watches the files `names` of `folder`; `force_polling` skips the
   // kernel's notifications. Blocks the interrupt and termination signals in
   // the calling thread and every thread it starts later, so that wait()
-  // receives them: construct it before starting any thread.
+  // receives them (even where they were ignored): construct it before
+  // starting any thread.
   FileWatch(std::string folder, std::vector<std::string> names, bool force_polling = false);
   ~FileWatch();
   FileWatch(const FileWatch&) = delete;

@@ -262,7 +262,10 @@ test('save to update for the largest generated scenario', async () => {
 test('an interrupt or termination ends the server with status 0', async () => {
   for (const signal of ['SIGINT', 'SIGTERM']) {
     const { child } = await serve(embedded.dir, embedded.name, embedded.code);
-    const ended = new Promise((resolve) => child.on('exit', (status, by) => resolve({ status, by })));
+    const ended = new Promise((resolve) => {
+      child.on('exit', (status, by) => resolve({ status, by }));
+      setTimeout(() => resolve('still running after 5 s'), 5000).unref();
+    });
     child.kill(signal);
     assert.deepEqual(await ended, { status: 0, by: null }, signal);
   }
