@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test release debug clean format fuzz deps
+.PHONY: run test release debug clean format fuzz deps windows test-windows
 
 # Installs what a fresh machine lacks; every build target runs it first.
 deps:
@@ -24,6 +24,29 @@ run: release
 
 test: debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+# Windows: both programs cross-built with mingw-w64, linked statically, into
+# out/windows/. The tests run under Wine in a prefix of the build folder,
+# the windowed ones on a virtual display.
+WINE_ENV = WINEPREFIX=$(CURDIR)/build/windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+windows: deps
+	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DGTEST_SOURCE_DIR=/usr/src/googletest \
+	  -DBREVANTO_LINUX_BIN=$(CURDIR)/build/release/apps
+	cmake --build build/windows -j $(JOBS) --target brevanto scenario-tool
+	mkdir -p out/windows
+	cp build/windows/apps/brevanto.exe build/windows/apps/scenario-tool.exe out/windows/
+
+# The test suites and the end-to-end checks against the Linux programs.
+test-windows: windows
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j $(JOBS) --target brevanto scenario-tool
+	cmake --build build/windows -j $(JOBS)
+	$(WINE_ENV) xvfb-run -a -s "-screen 0 1024x768x24" sh -c '\
+	  start=$$(date +%s); wineboot -i; echo "wineboot: $$(( $$(date +%s) - start )) s"; \
+	  ctest --test-dir build/windows --output-on-failure -j $(JOBS); status=$$?; \
+	  wineserver -k; exit $$status'
 
 format:
 	find src apps tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i

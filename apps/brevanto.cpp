@@ -1,25 +1,23 @@
 // The installer: installs the embedded scenario into the folder that holds it.
 // Takes no command line and reads no configuration.
-#include <iostream>
-
-#include "platform/console.h"
 #include "platform/file_system.h"
-#include "sources/text_writer.h"
+#include "platform/installer_face.h"
 #include "startup/folder_run.h"
 #include "startup/startup.h"
 
 int main() {
-  brevanto::Console console{std::cout, std::cerr};
-  std::string folder;
+  brevanto::InstallerFace face;
+  brevanto::Console& console = face.console();
+  int status = brevanto::kExitOk;
   try {
-    folder = brevanto::executable_folder();
+    const std::string folder = brevanto::executable_folder();
+    status = brevanto::run_alone(
+        "brevanto", folder, brevanto::installer_paths(folder), console.err,
+        [&](brevanto::FileSystem& fs) { return brevanto::run_installer(fs, console, folder); });
   } catch (const brevanto::FileError& e) {
-    std::cerr << e.what() << '\n';
-    return brevanto::kExitFileError;
+    console.err << e.what() << '\n';
+    status = brevanto::kExitFileError;
   }
-  const brevanto::ScenarioPaths paths =
-      brevanto::scenario_paths(folder, brevanto::embedded_identity());
-  return brevanto::run_alone("brevanto", folder, paths, std::cerr, [&](brevanto::FileSystem& fs) {
-    return brevanto::run_installer(fs, console, folder);
-  });
+  face.finish(status);
+  return status;
 }

@@ -13,10 +13,11 @@ namespace {
 void BM_PreviewSnapshot(benchmark::State& state, Scenario scenario) {
   const Sources& s = sources(scenario);
   const ScenarioPaths paths = scenario_paths("/s", s.identity);
-  const SourceTexts texts{s.line_description, s.service_description, ""};
+  const PreviewSources texts{s.line_description, s.service_description, ""};
   for (auto _ : state) {
-    Snapshot snap = make_snapshot(1, s.identity, paths, texts,
-                                  [](const Build&) { return std::vector<PreviewDiagnostic>{}; });
+    Snapshot snap = make_snapshot(
+        1, s.identity, paths, texts,
+        [](const Build&, const PreviewSources&) { return std::vector<PreviewDiagnostic>{}; });
     benchmark::DoNotOptimize(snap.whole_svg.data());
   }
 }

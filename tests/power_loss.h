@@ -15,6 +15,7 @@
 
 #include "platform/crash_disk.h"
 #include "platform/durable_file_system.h"
+#include "platform/paths.h"
 
 namespace brevanto::testing {
 
@@ -22,7 +23,7 @@ using Files = std::map<std::string, std::string>;
 using Run = std::function<void(FileSystem&)>;
 
 inline std::string base_name(const std::string& path) {
-  return path.substr(path.rfind('/') + 1);
+  return path.substr(last_separator(path) + 1);
 }
 
 // Whether `found` is a state the promise allows between `before` and `after`.

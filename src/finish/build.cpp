@@ -11,6 +11,7 @@ void memorizza_percorso(Build& b, FileSystem& fs, Console& console, int32_t flag
   b.geometry_flag = flag;
   b.status.code = 0;
   for (ScenarioSlot& slot : b.slots) slot = ScenarioSlot{};
+  b.placed.clear();
   memorizza_dati(b, fs);
   // Without a track array (the reading ended before any line length) there is
   // nothing to finish and nothing to write.

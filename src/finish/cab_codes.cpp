@@ -38,6 +38,8 @@ TrackCell& cell(Build& b, int64_t i) {
 }
 
 void lay(Build& b, int64_t i) {
+  b.placed.push_back(PlacedObject{i, kCodePoint, static_cast<int32_t>(i * 50),
+                                  SourcePlace{Source::kTrack, static_cast<int32_t>(i), 0, 0}});
   cell(b, i).oggetto = kCodePoint;
   cell(b, i).dato1 = kCode;
 }
@@ -50,6 +52,7 @@ void record(Build& b, int32_t code, int64_t at_cell) {
   reject_at(b, code, static_cast<int32_t>(at_cell * 50));
   b.status.source = Source::kTrack;
   b.status.line = static_cast<int32_t>(at_cell);
+  b.status.column = b.status.width = 0;
 }
 
 // Rule A: every signal in the cells before a warning board gets a code point

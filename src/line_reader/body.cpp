@@ -92,7 +92,9 @@ Step read_speed_board(LineReading& r) {
   memo_indicatori_v_max(r.b, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
   if (r.b.status.code > 0) {
     delete_line_description(r);
+    const int64_t cell = r.b.status.occupied_cell;
     record_at(r, r.b.status.code, posizione);
+    r.b.status.occupied_cell = cell;
     return Step::kReturn;
   }
   return Step::kNext;
@@ -102,31 +104,20 @@ Step read_speed_board(LineReading& r) {
 Step read_indication_board(LineReading& r) {
   const int32_t q = r.in.i32();
   const std::string_view text = r.in.text();
-  if (text.size() > kMaxBoardText) throw ReadFailure{};
+  if (text.size() > kMaxBoardText) {
+    throw ReadFailure({FailureKind::kTextTooLong, static_cast<int64_t>(text.size()), 0,
+                       static_cast<int64_t>(kMaxBoardText)});
+  }
   r.b.reading.current_field.assign(text);
   if (!in_range(r, q)) return Step::kLeave;
   if (!place_indication_board(r.b, q)) {
+    const int64_t cell = r.b.status.occupied_cell;
     record_at(r, 6, q);
+    r.b.status.occupied_cell = cell;
     delete_line_description(r);
     return Step::kReturn;
   }
   return Step::kNext;
-}
-
-constexpr std::string_view kBodyTexts[] = {
-    "pendenza", "montagna", "indicatori_vmax", "cartello_indicatore",
-    "curvas1",  "curvas2",  "curvas3",         "curvas4",
-    "curvas5",  "curvas6",  "curvad1",         "curvad2",
-    "curvad3",  "curvad4",  "curvad5",         "curvad6",
-};
-constexpr size_t kBodyTextsWithoutCurves = 4;
-
-// A field no body keyword recognised may still be a mistyped one; curves
-// count only where they are read at all.
-void warn_if_mistyped_body(LineReading& r) {
-  std::span<const std::string_view> texts(kBodyTexts);
-  if (r.b.geometry_flag == 0) texts = texts.first(kBodyTextsWithoutCurves);
-  warn_if_mistyped(r.b, r.b.reading.current_field, texts);
 }
 
 // Every body keyword the field holds, in their fixed order, each reading its
@@ -144,7 +135,6 @@ Step apply_body_keywords(LineReading& r) {
   if (step == Step::kNext && tunnel) step = read_tunnel(r);
   if (step == Step::kNext && speed_board) step = read_speed_board(r);
   if (step == Step::kNext && indication_board) step = read_indication_board(r);
-  if (!(gradient || curve || tunnel || speed_board || indication_board)) warn_if_mistyped_body(r);
   return step;
 }
 

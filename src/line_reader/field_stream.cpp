@@ -51,9 +51,10 @@ int64_t parse_number(std::string_view token) {
 }
 
 template <typename T>
-T fit(int64_t value) {
+T fit(int64_t value, const FieldStream& in) {
   if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) {
-    throw ReadFailure{};
+    throw ReadFailure({FailureKind::kNumberTooWide, value, std::numeric_limits<T>::min(),
+                       std::numeric_limits<T>::max(), in.line(), in.column(), in.width()});
   }
   return static_cast<T>(value);
 }
@@ -66,8 +67,15 @@ void FieldStream::advance_to(size_t end) {
     // CR LF counts once: at its LF.
     if (c == '\n' || (c == '\r' && (pos_ + 1 >= bytes_.size() || bytes_[pos_ + 1] != '\n'))) {
       ++line_;
+      line_start_ = pos_ + 1;
     }
   }
+}
+
+void FieldStream::start_field() {
+  field_line_ = line_;
+  field_line_start_ = line_start_;
+  field_start_ = pos_;
 }
 
 void FieldStream::skip_blanks() {
@@ -92,6 +100,7 @@ std::string_view FieldStream::quoted() {
   if (close == std::string_view::npos) close = bytes_.size();
   const std::string_view value = bytes_.substr(start, close - start);
   advance_to(close < bytes_.size() ? close + 1 : close);
+  field_end_ = pos_;
   size_t end = pos_;
   while (end < bytes_.size() && !is_separator(bytes_[end])) ++end;
   pos_ = end;  // the discarded tail holds no line end
@@ -100,42 +109,50 @@ std::string_view FieldStream::quoted() {
 }
 
 std::string_view FieldStream::text() {
-  if (exhausted()) throw ReadFailure{};
+  if (exhausted()) throw ReadFailure({FailureKind::kEndOfFile});
   skip_blanks();
-  field_line_ = line_;
+  start_field();
   if (pos_ < bytes_.size() && bytes_[pos_] == '"') return quoted();
   const size_t start = pos_;
   while (pos_ < bytes_.size() && !is_separator(bytes_[pos_])) ++pos_;
   size_t end = pos_;
   while (end > start && is_blank(bytes_[end - 1])) --end;
+  field_end_ = end;
   consume_separator();
   return bytes_.substr(start, end - start);
 }
 
 int64_t FieldStream::number() {
-  if (exhausted()) throw ReadFailure{};
+  if (exhausted()) throw ReadFailure({FailureKind::kEndOfFile});
   skip_blanks();
-  field_line_ = line_;
+  start_field();
   if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
     quoted();
     return 0;
   }
   const size_t start = pos_;
   while (pos_ < bytes_.size() && !is_separator(bytes_[pos_]) && !is_blank(bytes_[pos_])) ++pos_;
+  field_end_ = pos_;
   const int64_t value = parse_number(bytes_.substr(start, pos_ - start));
   skip_blanks();
   if (pos_ < bytes_.size() && is_separator(bytes_[pos_])) consume_separator();
   return value;
 }
 
+std::string_view FieldStream::written_line() const {
+  const size_t end = bytes_.find_first_of("\r\n", field_line_start_);
+  return bytes_.substr(field_line_start_, end == std::string_view::npos ? std::string_view::npos
+                                                                        : end - field_line_start_);
+}
+
 int32_t FieldStream::i32() {
-  return fit<int32_t>(number());
+  return fit<int32_t>(number(), *this);
 }
 int16_t FieldStream::i16() {
-  return fit<int16_t>(number());
+  return fit<int16_t>(number(), *this);
 }
 uint8_t FieldStream::u8() {
-  return fit<uint8_t>(number());
+  return fit<uint8_t>(number(), *this);
 }
 
 }  // namespace brevanto

@@ -37,8 +37,17 @@ class FieldStream {
   int16_t i16();
   uint8_t u8();
 
-  // The line (from 1) on which the last field read begins.
+  // The line (from 1) on which the last field read begins, the column (from
+  // 1, in bytes) of its first byte and its width in bytes as written (quotes
+  // included, blanks around it excluded): where a diagnostic points.
   int32_t line() const { return field_line_; }
+  int32_t column() const { return static_cast<int32_t>(field_start_ - field_line_start_) + 1; }
+  int32_t width() const { return static_cast<int32_t>(field_end_ - field_start_); }
+  // The last field read, as written, and the whole line it begins on.
+  std::string_view written() const {
+    return bytes_.substr(field_start_, field_end_ - field_start_);
+  }
+  std::string_view written_line() const;
 
  private:
   int64_t number();  // the rounded value, saturated far outside 32 bits
@@ -46,11 +55,16 @@ class FieldStream {
   void consume_separator();
   std::string_view quoted();
   void advance_to(size_t end);  // moves to `end`, counting the line ends passed
+  void start_field();           // the field begins at the current byte
 
   std::string_view bytes_;
   size_t pos_ = 0;
   int32_t line_ = 1;
   int32_t field_line_ = 1;
+  size_t line_start_ = 0;  // first byte of the current line
+  size_t field_line_start_ = 0;
+  size_t field_start_ = 0;
+  size_t field_end_ = 0;
 };
 
 }  // namespace brevanto

@@ -12,7 +12,7 @@ namespace {
 // metre beyond the grid fails before it is taken, and the counter limit is
 // tested after each metre taken.
 bool run(GeometryGrid& g, int64_t last, int64_t counter_limit, double kappa) {
-  if (!g.exists || !g.origin_set) throw ReadFailure{};
+  if (!g.exists || !g.origin_set) throw ReadFailure({FailureKind::kOutsideTrack, last, 0, -1});
   const int64_t start = g.next;
   if (start > last) return true;
   const int64_t beyond_grid = std::max(start, g.last_metre + 1);
@@ -29,14 +29,14 @@ bool run(GeometryGrid& g, int64_t last, int64_t counter_limit, double kappa) {
   }
   if (end > start) g.runs.push_back(GeometryRun{end, kappa});
   g.next = end;
-  if (failed) throw ReadFailure{};
+  if (failed) throw ReadFailure({FailureKind::kOutsideTrack, beyond_grid, 0, g.last_metre});
   return within_limit;
 }
 
 }  // namespace
 
 void set_origin(GeometryGrid& g) {
-  if (!g.exists || g.last_metre < 1) throw ReadFailure{};
+  if (!g.exists || g.last_metre < 1) throw ReadFailure({FailureKind::kOutsideTrack, 1, 0, -1});
   g.origin_set = true;
   g.next = 2;
   g.runs.clear();

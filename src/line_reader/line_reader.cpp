@@ -87,37 +87,18 @@ bool read_repetition(LineReading& r) {
   return true;
 }
 
-constexpr std::string_view kGeneralTexts[] = {
-    "lunghezza percorso",
-    "progressiva chilometrica uno",
-    "progressiva chilometrica due",
-    "progressiva chilometrica tre",
-    "sfondo uno",
-    "sfondo due",
-    "sfondo tre",
-    "ripetizione segnali 4 codici",
-    "ripetizione segnali 9 codici",
-};
-
 // Every general keyword the field holds, in their fixed order.
 bool apply_general_keywords(LineReading& r) {
   const std::string& f = r.b.reading.current_field;
   SlotTable& slots = r.b.slots;
-  int found = 0;
-  const auto test = [&found](bool recognised) {
-    found += recognised ? 1 : 0;
-    return recognised;
-  };
-  if (test(has_nocase(f, "lunghezza") && has_nocase(f, "percorso")) && !read_length(r))
-    return false;
-  if (test(has(f, "tre") && has(f, "progressiva"))) read_triple(r, kSlotKmTre);
-  if (test(has(f, "due") && has(f, "progressiva"))) read_triple(r, kSlotKmDue);
-  if (test(has(f, "uno") && has(f, "progressiva"))) read_triple(r, kSlotKmUno);
-  if (test(has(f, "sfondo") && has(f, "uno"))) slots[kSlotScenery].valore1 = r.in.i32();
-  if (test(has(f, "sfondo") && has(f, "due"))) slots[kSlotScenery].valore3 = r.in.i32();
-  if (test(has(f, "sfondo") && has(f, "tre"))) slots[kSlotScenery].valore2 = r.in.i32();
-  if (test(has(f, "segnali") && has(f, "ripetizione")) && !read_repetition(r)) return false;
-  if (found == 0) warn_if_mistyped(r.b, f, kGeneralTexts);
+  if (has_nocase(f, "lunghezza") && has_nocase(f, "percorso") && !read_length(r)) return false;
+  if (has(f, "tre") && has(f, "progressiva")) read_triple(r, kSlotKmTre);
+  if (has(f, "due") && has(f, "progressiva")) read_triple(r, kSlotKmDue);
+  if (has(f, "uno") && has(f, "progressiva")) read_triple(r, kSlotKmUno);
+  if (has(f, "sfondo") && has(f, "uno")) slots[kSlotScenery].valore1 = r.in.i32();
+  if (has(f, "sfondo") && has(f, "due")) slots[kSlotScenery].valore3 = r.in.i32();
+  if (has(f, "sfondo") && has(f, "tre")) slots[kSlotScenery].valore2 = r.in.i32();
+  if (has(f, "segnali") && has(f, "ripetizione") && !read_repetition(r)) return false;
   return true;
 }
 
@@ -147,29 +128,24 @@ bool read_sections(LineReading& r) {
 
 }  // namespace
 
-void warn_if_mistyped(Build& b, std::string_view field,
-                      std::span<const std::string_view> usual_texts) {
-  if (std::optional<std::string_view> usual = near_keyword(field, usual_texts)) {
-    warn(b, near_keyword_warning(field, *usual));
-  }
-}
-
 void read_keyword(LineReading& r) {
   r.b.reading.current_field.assign(r.in.text());
   r.entry_line = r.in.line();
-  r.b.reading.line = r.entry_line;
+  ReadingState& state = r.b.reading;
+  state.line = r.entry_line;
+  state.column = r.in.column();
+  state.width = r.in.width();
 }
 
 void record(LineReading& r, int32_t code) {
   reject(r.b, code);
-  r.b.status.source = Source::kLineDescription;
-  r.b.status.line = r.entry_line;
+  locate_rejection(r.b);
+  if (r.entry_line == 0) r.b.status.line = r.b.status.column = r.b.status.width = 0;
 }
 
 void record_at(LineReading& r, int32_t code, int32_t position) {
-  reject_at(r.b, code, position);
-  r.b.status.source = Source::kLineDescription;
-  r.b.status.line = r.entry_line;
+  record(r, code);
+  r.b.status.position = position;
 }
 
 void delete_line_description(LineReading& r) {
@@ -178,13 +154,12 @@ void delete_line_description(LineReading& r) {
 
 bool read_line_description(Build& b, FileSystem& fs) {
   b.reading.source = Source::kLineDescription;
-  b.reading.line = 0;
+  b.reading.line = b.reading.column = b.reading.width = 0;
   b.slots[kSlotScenery].testo = b.identity.name;
   b.slots[kSlotCabClock].testo = b.identity.code;
   if (!fs.exists(b.paths.line_description)) {
     reject(b, 101);
-    b.status.source = Source::kLineDescription;
-    b.status.line = 0;
+    locate_rejection(b);
     b.status.cause = "no file '" + b.paths.line_description + "'";
     return false;
   }

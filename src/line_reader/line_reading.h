@@ -20,11 +20,6 @@ struct LineReading {
   int32_t previous_gradient = 0;  // in force up to the next gradient position
 };
 
-// Warns about a field that no keyword recognised but that is one edit from
-// the usual text of one.
-void warn_if_mistyped(Build& b, std::string_view field,
-                      std::span<const std::string_view> usual_texts);
-
 // Reads the next keyword field into the current field.
 void read_keyword(LineReading& r);
 

@@ -12,12 +12,14 @@ constexpr int64_t kJoiningGap = 150;  // metres; a closer tunnel joins the previ
 constexpr int32_t kJoinedTunnelType = 3;
 
 int32_t& tunnel_entry(std::array<int32_t, kTunnelTableSize>& table, int32_t n) {
-  if (n < 1 || n >= kTunnelTableSize) throw ReadFailure{};
+  if (n < 1 || n >= kTunnelTableSize) {
+    throw ReadFailure({FailureKind::kTableFull, n, 1, kTunnelTableSize - 1});
+  }
   return table[static_cast<size_t>(n)];
 }
 
 ScenarioSlot& reading_slot(Build& b, int64_t n) {
-  if (n < 0 || n >= kSlotCount) throw ReadFailure{};
+  if (n < 0 || n >= kSlotCount) throw ReadFailure({FailureKind::kTableFull, n, 0, kSlotCount - 1});
   return b.slots[static_cast<size_t>(n)];
 }
 
@@ -26,7 +28,8 @@ int16_t board_speed(int32_t s_speed, int32_t d_speed) {
   const int64_t value =
       rnd(static_cast<double>(d_speed) / 5.0 + static_cast<double>(s_speed) * 20.0);
   if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
-    throw ReadFailure{};
+    throw ReadFailure({FailureKind::kComputedTooWide, value, std::numeric_limits<int16_t>::min(),
+                       std::numeric_limits<int16_t>::max()});
   }
   return static_cast<int16_t>(value);
 }
@@ -37,14 +40,16 @@ void warn_lost_board_values(Build& b, int32_t vad, int32_t vbd, int32_t vcd, int
                             int32_t strisced) {
   for (int32_t d_speed : {vad, vbd, vcd}) {
     if (d_speed < 0 || d_speed >= 100 || d_speed % 5 != 0) {
-      warn(b, "the board's d-side speed " + std::to_string(d_speed) +
-                  " is not a multiple of 5 below 100 and will not read back as itself");
+      warn(b, "board-value-lost",
+           "the board's d-side speed " + std::to_string(d_speed) +
+               " is not a multiple of 5 below 100 and will not read back as itself");
       break;
     }
   }
   if (strisces < 0 || strisces > 9 || strisced < 0 || strisced > 9) {
-    warn(b, "the board's stripe counts " + std::to_string(strisces) + " and " +
-                std::to_string(strisced) + " do not both lie between 0 and 9");
+    warn(b, "board-value-lost",
+         "the board's stripe counts " + std::to_string(strisces) + " and " +
+             std::to_string(strisced) + " do not both lie between 0 and 9");
   }
 }
 
@@ -63,8 +68,9 @@ void memo_montagna(Build& b, int32_t& inizio, int32_t& fine, int32_t& tipo) {
   tunnel_entry(r.tunnel_end, n) = fine;
   if (n > 1 && int64_t{inizio} - tunnel_entry(r.tunnel_end, n - 1) <= kJoiningGap) {
     if (tipo != kJoinedTunnelType) {
-      warn(b, "this tunnel starts 150 m or less after the end of the previous one and takes type " +
-                  std::to_string(kJoinedTunnelType) + " instead of " + std::to_string(tipo));
+      warn(b, "tunnel-joined",
+           "this tunnel starts 150 m or less after the end of the previous one and takes type " +
+               std::to_string(kJoinedTunnelType) + " instead of " + std::to_string(tipo));
     }
     tipo = kJoinedTunnelType;
   }
@@ -86,12 +92,12 @@ void memo_indicatori_v_max(Build& b, int32_t posizione, int32_t& vas, int32_t& v
                            int32_t& strisced) {
   TrackCell& cell = reading_cell(b, object_cell(posizione));
   if (!is_free(cell)) {
-    reject(b, 21);
+    reject_occupied(b, 21, object_cell(posizione));
     return;
   }
   warn_lost_board_values(b, vad, vbd, vcd, strisces, strisced);
+  note_placement(b, object_cell(posizione), kSpeedBoard, posizione);
   cell.oggetto = kSpeedBoard;
-  note_object(b, object_cell(posizione));
   cell.dato1 = board_speed(vas, vad);
   cell.dato2 = board_speed(vbs, vbd);
   cell.dato3 = board_speed(vcs, vcd);
@@ -102,12 +108,13 @@ void memo_indicatori_v_max(Build& b, int32_t posizione, int32_t& vas, int32_t& v
 bool place_indication_board(Build& b, int32_t q) {
   TrackCell& cell = reading_cell(b, object_cell(q));
   if (!is_free(cell)) {
-    reject_at(b, 6, q);
+    reject_occupied(b, 6, object_cell(q));
+    b.status.position = q;
     return false;
   }
   ReadingState& r = b.reading;
+  note_placement(b, object_cell(q), kIndicationBoard, q);
   cell.oggetto = kIndicationBoard;
-  note_object(b, object_cell(q));
   cell.dato1 = static_cast<int16_t>(r.next_board_slot);
   reading_slot(b, r.next_board_slot).testo = r.current_field;
   r.next_board_slot -= 1;

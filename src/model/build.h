@@ -34,17 +34,42 @@ struct ScenarioPaths {
 };
 ScenarioPaths scenario_paths(const std::string& folder, const ScenarioIdentity& id);
 
-// A warning about data that is accepted but almost surely not meant.
-struct Diagnostic {
+// Where an entry stands: its text source, the line of its keyword field and
+// that field's column and width in bytes (0 when unknown); for the track, the
+// line is the cell.
+struct SourcePlace {
   Source source = Source::kNone;
-  int32_t line = 0;  // line of the text source, or the cell for Source::kTrack
+  int32_t line = 0;
+  int32_t column = 0;
+  int32_t width = 0;
+};
+
+// An object laid into a cell, and the entry that laid it: kept so that a
+// diagnostic can name a cell's occupant. The last one for a cell is the one
+// that stands there.
+struct PlacedObject {
+  int64_t cell = 0;
+  uint8_t kind = 0;
+  int32_t position = 0;  // metres, as the entry gives it
+  SourcePlace entry;
+};
+
+// A warning about data that is accepted but almost surely not meant.
+struct Warning {
+  SourcePlace place;
+  std::string rule;  // stable name of the kind of warning
   std::string message;
+  // Another object the warning concerns (kind 0 when none): named in a note.
+  PlacedObject other;
 };
 
 // A run-time failure of the reading: caught once, at the boundary of the
-// reading routine, and recorded as code 25.
+// reading routine, and recorded as code 25 with what it ran into.
 struct ReadFailure : std::exception {
+  ReadFailure() = default;
+  explicit ReadFailure(FailureDetail d) : detail(d) {}
   const char* what() const noexcept override { return "run-time failure while reading"; }
+  FailureDetail detail;
 };
 
 constexpr int kTunnelTableSize = 81;  // entries 1 to 80 are used
@@ -61,14 +86,8 @@ struct ReadingState {
   // a warning or a run-time failure of the reading points.
   Source source = Source::kNone;
   int32_t line = 0;
-};
-
-// Where the object of a cell was read, for the authoring tools; it never
-// reaches the compiled files. A later entry in the same cell comes later.
-struct ObjectOrigin {
-  int64_t cell = 0;
-  Source source = Source::kNone;
-  int32_t line = 0;
+  int32_t column = 0;
+  int32_t width = 0;
 };
 
 struct Build {
@@ -85,28 +104,49 @@ struct Build {
 
   BuildStatus status;
   ReadingState reading;
-  std::vector<Diagnostic> warnings;               // at most kWarningsKept of each kind
+  std::vector<Warning> warnings;                  // at most kWarningsKept of each kind
   std::map<std::string, int64_t> warning_counts;  // warnings of each kind, kept or not
-  std::vector<ObjectOrigin> object_origins;
+  std::vector<PlacedObject> placed;               // for diagnostics only; never compiled
 };
 
 // Records a rejection; a later one replaces an earlier one.
 void reject(Build& b, int32_t code);
 void reject_at(Build& b, int32_t code, int32_t position);
+// Records a rejection of an object whose cell is occupied.
+void reject_occupied(Build& b, int32_t code, int64_t cell);
 
-// Records a warning about the entry being read. Of one kind only the first
-// kWarningsKept are kept (a flood of one mistake would otherwise hold and
-// print gigabytes); warning_counts counts them all.
+// Records a warning about the entry being read; `other` names another object
+// it concerns. Of one kind only the first kWarningsKept are kept (a flood of
+// one mistake would otherwise hold and print gigabytes); warning_counts
+// counts them all.
 constexpr int64_t kWarningsKept = 100;
-void warn(Build& b, std::string message);
+void warn(Build& b, std::string rule, std::string message, PlacedObject other = {});
 
-// Records that the entry being read put an object into cell i.
-void note_object(Build& b, int64_t cell);
+// The rejection just recorded concerns the entry being read.
+void locate_rejection(Build& b);
 
-// The kind of a warning: its message's ending with the numbers left out, so
-// that warnings of one wording (and one suggested keyword) are one kind
-// whatever entry they name.
-std::string warning_kind(std::string_view message);
+// The entry being read lays an object of `kind` into `cell`.
+void note_placement(Build& b, int64_t cell, uint8_t kind, int32_t position);
+
+// The object standing in `cell` and the entry that laid it (kind 0 when none
+// was noted).
+PlacedObject occupant(const Build& b, int64_t cell);
+
+// A short English name of a kind of object (`oggetto`): "signal",
+// "indication board".
+std::string_view object_kind_name(uint8_t kind);
+
+// Names the object standing in `cell` by what it is and where it came from:
+// "the signal of line 20, at 5200 m", "the indication board of line 4 of the
+// line description, at 425 m" (when it came from another source than
+// `reading`), "the cab code point laid by the cab-code pass in cell 22".
+std::string describe_occupant(const PlacedObject& other, uint8_t kind, int64_t cell,
+                              Source reading);
+
+// The kind of a warning: its rule and its message's ending with the numbers
+// left out, so that warnings of one wording (and one suggested keyword) are
+// one kind whatever entry they name.
+std::string warning_kind(std::string_view rule, std::string_view message);
 
 // Cell i of the track array while reading: an index outside 0..N (or a track
 // array that does not exist) is a run-time failure of the reading.

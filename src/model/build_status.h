@@ -10,16 +10,44 @@ namespace brevanto {
 // Which text source a rejection came from, for reporting it at its line.
 enum class Source : uint8_t { kNone, kLineDescription, kServiceDescription, kTrack };
 
+// What a run-time failure of the reading (code 25) ran into.
+enum class FailureKind : uint8_t {
+  kNone,
+  kEndOfFile,        // a value read after the last field of the file
+  kNumberTooWide,    // a number outside the width of its field: value, low, high
+  kOutsideTrack,     // a cell outside the track array: value (the cell), high (N)
+  kTextTooLong,      // a text longer than its field: value (bytes), high
+  kTableFull,        // a fixed table has no entry left: value (the entry), high
+  kComputedTooWide,  // a value computed from the entry does not fit: value, low, high
+  kFile,             // a file operation failed: BuildStatus::cause says which
+};
+
+struct FailureDetail {
+  FailureKind kind = FailureKind::kNone;
+  int64_t value = 0;
+  int64_t low = 0;
+  int64_t high = 0;
+  // The value field that failed (line 0 when the entry's keyword field is the place).
+  int32_t line = 0;
+  int32_t column = 0;
+  int32_t width = 0;
+};
+
 struct BuildStatus {
   int32_t code = 0;
   int32_t position = 0;  // metres; kept across builds like the form variable it stands for
-  // Where the rejected entry stands, for diagnostics: the text source and the
-  // line of its keyword field (0 when unknown), or the cell for the placement pass.
+  // Where the rejected entry stands, for diagnostics: the text source, the
+  // line of its keyword field (0 when unknown) and that field's column and
+  // width in bytes (0 when unknown), or the cell for the placement pass.
   Source source = Source::kNone;
   int32_t line = 0;
+  int32_t column = 0;
+  int32_t width = 0;
   // When a file operation failed while reading: the operation, the path and
   // the system's reason, which say more than the code's meaning.
   std::string cause;
+  FailureDetail failure;       // for code 25
+  int64_t occupied_cell = -1;  // for the occupied-cell codes: the cell refused
 };
 
 // Run-time failure of the reading (a read past the end, a number too wide

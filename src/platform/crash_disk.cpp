@@ -1,12 +1,13 @@
 #include "platform/crash_disk.h"
 
 #include "platform/file_system.h"
+#include "platform/paths.h"
 
 namespace brevanto {
 namespace {
 
 std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = last_separator(path);
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 

@@ -1,12 +1,11 @@
 #include "platform/durable_file_system.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <optional>
 #include <utility>
 
+#include "platform/paths.h"
 #include "platform/signals.h"
 #include "platform/temporary_name.h"
 
@@ -14,7 +13,7 @@ namespace brevanto {
 namespace {
 
 std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = last_separator(path);
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
@@ -300,16 +299,20 @@ void DurableFileSystem::delete_removed(Failure& failure) {
 }
 
 void DurableFileSystem::remove_stale_temporaries(const std::vector<std::string>& paths) {
-  std::vector<std::string> folders;
+  // Each folder with the separator its paths use, so that a temporary is
+  // named the way the run itself names it.
+  std::vector<std::string> prefixes;
   for (const std::string& path : paths) {
-    const std::string folder = folder_of(path);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-      folders.push_back(folder);
+    const std::string prefix = path.substr(0, last_separator(path) + 1);
+    if (std::find(prefixes.begin(), prefixes.end(), prefix) == prefixes.end()) {
+      prefixes.push_back(prefix);
     }
   }
-  for (const std::string& folder : folders) {
+  for (const std::string& prefix : prefixes) {
+    const std::string folder =
+        prefix.empty() ? std::string(".") : prefix.substr(0, prefix.size() - 1);
     for (const std::string& entry : disk_.list(folder)) {
-      if (is_temporary(entry)) disk_.unlink(folder + "/" + entry);
+      if (is_temporary(entry)) disk_.unlink(prefix + entry);
     }
   }
 }

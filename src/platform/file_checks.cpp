@@ -62,22 +62,6 @@ size_t InputFile::read_at(uint64_t offset, char* data, size_t n) {
   return done;
 }
 
-std::string read_regular_file(const std::string& path, uint64_t limit) {
-  InputFile in(path);
-  if (in.size() > limit) throw file_too_large(path, limit);
-  std::string content(static_cast<size_t>(in.size()), '\0');
-  content.resize(in.read_at(0, content.data(), content.size()));
-  // A file that grew since it was opened is read on, up to the limit.
-  char chunk[1 << 16];
-  for (;;) {
-    const size_t got = in.read_at(content.size(), chunk, sizeof chunk);
-    if (got == 0) break;
-    if (content.size() + got > limit) throw file_too_large(path, limit);
-    content.append(chunk, got);
-  }
-  return content;
-}
-
 void check_output_target(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return;  // nothing there yet (or the write will say why)

@@ -27,7 +27,9 @@ class TerminationDeferral {
   TerminationDeferral& operator=(const TerminationDeferral&) = delete;
 
  private:
+#ifndef _WIN32
   sigset_t old_mask_;  // the thread's signal mask before
+#endif
 };
 
 }  // namespace brevanto

@@ -63,8 +63,8 @@ class Published {
   bool stopping_ = false;
 };
 
-SourceTexts read_sources(const ScenarioPaths& paths) {
-  SourceTexts texts;
+PreviewSources read_sources(const ScenarioPaths& paths) {
+  PreviewSources texts;
   std::unique_ptr<FileSystem> fs = make_real_file_system();
   for (auto [path, text] : {std::pair{&paths.line_description, &texts.line_description},
                             std::pair{&paths.service_description, &texts.service_description}}) {

@@ -41,7 +41,7 @@ struct Built {
 };
 
 Built build_in_memory(const ScenarioIdentity& identity, const ScenarioPaths& paths,
-                      const SourceTexts& texts) {
+                      const PreviewSources& texts) {
   Built result;
   Build& b = result.build;
   b.identity = identity;
@@ -68,11 +68,12 @@ Built build_in_memory(const ScenarioIdentity& identity, const ScenarioPaths& pat
 // "FILE:LINE" of every cell's object, the last entry that put one there.
 std::vector<std::string> origins_of(const Build& b) {
   std::vector<std::string> origins(b.track.size());
-  for (const ObjectOrigin& o : b.object_origins) {
+  for (const PlacedObject& o : b.placed) {
+    const Source source = o.entry.source;
     if (o.cell < 0 || static_cast<size_t>(o.cell) >= origins.size()) continue;
-    if (o.source != Source::kLineDescription && o.source != Source::kServiceDescription) continue;
+    if (source != Source::kLineDescription && source != Source::kServiceDescription) continue;
     origins[static_cast<size_t>(o.cell)] =
-        file_name(o.source, b.paths) + ":" + std::to_string(o.line);
+        file_name(source, b.paths) + ":" + std::to_string(o.entry.line);
   }
   return origins;
 }
@@ -81,14 +82,9 @@ std::vector<std::string> origins_of(const Build& b) {
 // entry put there, if any.
 void place_on_line(std::vector<PreviewDiagnostic>& diagnostics, const Build& b) {
   for (PreviewDiagnostic& d : diagnostics) {
-    if (d.metre) continue;
-    if (d.source == Source::kTrack) {
-      d.metre = object_metre(static_cast<size_t>(std::max(d.line, 1)));
-      continue;
-    }
-    for (const ObjectOrigin& o : b.object_origins) {
-      if (o.source == d.source && o.line == d.line)
-        d.metre = object_metre(static_cast<size_t>(o.cell));
+    if (d.metre || d.line <= 0) continue;
+    for (const PlacedObject& o : b.placed) {
+      if (o.entry.source == d.source && o.entry.line == d.line) d.metre = o.position;
     }
   }
 }
@@ -142,7 +138,7 @@ json state_of(const Snapshot& snap, const Build& b, const std::vector<PreviewDia
 }  // namespace
 
 Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
-                       const ScenarioPaths& paths, const SourceTexts& texts,
+                       const ScenarioPaths& paths, const PreviewSources& texts,
                        const DiagnosticsOf& diagnostics_of) {
   Snapshot snap;
   snap.version = version;
@@ -150,7 +146,7 @@ Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
   snap.service_lines = utf8_lines(texts.service_description);
   Built built = build_in_memory(identity, paths, texts);
   Build& b = built.build;
-  std::vector<PreviewDiagnostic> diags = diagnostics_of(b);
+  std::vector<PreviewDiagnostic> diags = diagnostics_of(b, texts);
   if (!texts.unreadable.empty()) {
     diags.insert(diags.begin(),
                  {"error", Source::kNone, "", 0, texts.unreadable, texts.unreadable, {}});

@@ -24,15 +24,17 @@ struct PreviewDiagnostic {
   std::optional<double> metre;  // where on the line, when known
 };
 
-// Turns a finished build into its diagnostics (the tool's own wording).
-using DiagnosticsOf = std::function<std::vector<PreviewDiagnostic>(const Build&)>;
-
 // The two text sources as read from the disk (Windows-1252); a source that
 // could not be read holds nothing and says why.
-struct SourceTexts {
+struct PreviewSources {
   std::optional<std::string> line_description, service_description;
   std::string unreadable;  // the reading's error message, if any
 };
+
+// Turns a finished build of the sources into its diagnostics, in the tool's
+// own wording.
+using DiagnosticsOf =
+    std::function<std::vector<PreviewDiagnostic>(const Build&, const PreviewSources&)>;
 
 struct Snapshot {
   uint64_t version = 0;
@@ -46,7 +48,7 @@ struct Snapshot {
 // Builds the sources in memory (nothing touches the disk) and makes
 // everything the page asks for.
 Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
-                       const ScenarioPaths& paths, const SourceTexts& texts,
+                       const ScenarioPaths& paths, const PreviewSources& texts,
                        const DiagnosticsOf& diagnostics_of);
 
 }  // namespace brevanto

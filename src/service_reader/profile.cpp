@@ -9,7 +9,7 @@ namespace {
 // is a run-time failure of the reading, found when its stretch is written.
 uint8_t speed_byte(int32_t kmh) {
   const int64_t value = rnd(static_cast<double>(kmh) / 5.0);
-  if (value < 0 || value > 255) throw ReadFailure{};
+  if (value < 0 || value > 255) throw ReadFailure({FailureKind::kComputedTooWide, value, 0, 255});
   return static_cast<uint8_t>(value);
 }
 

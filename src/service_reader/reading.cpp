@@ -16,10 +16,10 @@ void remove_if_present(FileSystem& fs, const std::string& path) {
 
 // The one failure handler: code 25, both text sources deleted where they
 // still exist, and the diagnostics pointed at the entry being read.
-void handle_read_failure(Build& b, FileSystem& fs, std::string cause) {
+void handle_read_failure(Build& b, FileSystem& fs, FailureDetail detail, std::string cause) {
   reject(b, kReadFailure);
-  b.status.source = b.reading.source;
-  b.status.line = b.reading.line;
+  locate_rejection(b);
+  b.status.failure = detail;
   b.status.cause = std::move(cause);
   remove_if_present(fs, b.paths.line_description);
   remove_if_present(fs, b.paths.service_description);
@@ -30,11 +30,11 @@ void handle_read_failure(Build& b, FileSystem& fs, std::string cause) {
 void memorizza_dati(Build& b, FileSystem& fs) {
   try {
     if (read_line_description(b, fs)) read_service_description(b, fs);
-  } catch (const ReadFailure&) {
-    handle_read_failure(b, fs, "");
+  } catch (const ReadFailure& failure) {
+    handle_read_failure(b, fs, failure.detail, "");
   } catch (const FileError& e) {
     // A file-system failure while reading is a run-time failure of the reading too.
-    handle_read_failure(b, fs, e.what());
+    handle_read_failure(b, fs, {FailureKind::kFile}, e.what());
   }
 }
 

@@ -19,6 +19,8 @@ void skip_to_start(Build& b, FieldStream& in) {
   do {
     const bool opens = has_nocase(in.text(), "[generale]");
     b.reading.line = in.line();
+    b.reading.column = in.column();
+    b.reading.width = in.width();
     if (opens) return;
   } while (!in.exhausted());
 }
@@ -32,6 +34,8 @@ bool next_keyword_field(Build& b, ServiceReading& r) {
     field.assign(r.stream.text());
     r.keyword_line = r.stream.line();
     b.reading.line = r.keyword_line;
+    b.reading.column = r.stream.column();
+    b.reading.width = r.stream.width();
     if (r.stream.exhausted()) return false;
     if (!has(field, "-")) return true;
   }
@@ -77,31 +81,11 @@ constexpr EntryKeyword kKeywords[] = {
 
 // Runs every keyword test on the current field, in the fixed order; each
 // keyword found takes its values from the stream at once.
-constexpr std::string_view kUsualTexts[] = {
-    "percentuale massa frenata",
-    "numero vetture",
-    "velocita",
-    "aderenza",
-    "orologio",
-    "sabbia",
-    "segnale",
-    "rallentamento",
-    "abbattimento",
-    "stazione",
-};
-
 Ending interpret(Build& b, ServiceReading& r) {
   const std::string& field = b.reading.current_field;
-  bool found = false;
   for (const EntryKeyword& k : kKeywords) {
     if (!has_nocase(field, k.word) || !has_nocase(field, k.also)) continue;
-    found = true;
     if (const Ending ending = k.handler(b, r); ending != Ending::kGoOn) return ending;
-  }
-  if (!found) {
-    if (std::optional<std::string_view> usual = near_keyword(field, kUsualTexts)) {
-      warn(b, near_keyword_warning(field, *usual));
-    }
   }
   return Ending::kGoOn;
 }
@@ -115,7 +99,7 @@ void check_km_references(Build& b) {
       reject(b, kKmReferenceStep);
       // The points come from the line description's general section.
       b.status.source = Source::kLineDescription;
-      b.status.line = 0;
+      b.status.line = b.status.column = b.status.width = 0;
     }
   }
 }
@@ -124,7 +108,7 @@ void check_km_references(Build& b) {
 
 void read_service_description(Build& b, FileSystem& fs) {
   b.reading.source = Source::kServiceDescription;
-  b.reading.line = 0;
+  b.reading.line = b.reading.column = b.reading.width = 0;
   const std::string bytes = fs.read(b.paths.service_description);
   ServiceReading r(bytes);
   skip_to_start(b, r.stream);

@@ -19,7 +19,9 @@ int64_t cell_of(int64_t metres) {
   return rnd(static_cast<double>(metres) / 50.0);
 }
 
-void write_board(TrackCell& cell, uint8_t kind, const Rallentamento& r) {
+void write_board(Build& b, int64_t i, uint8_t kind, const Rallentamento& r) {
+  note_placement(b, i, kind, r.x);
+  TrackCell& cell = reading_cell(b, i);
   cell.oggetto = kind;
   if (r.d_v != 0) cell.dato2 = low16(r.d_v);
 }
@@ -27,16 +29,13 @@ void write_board(TrackCell& cell, uint8_t kind, const Rallentamento& r) {
 // Steps after the three board checks have passed.
 bool place_slowdown(Build& b, const Rallentamento& r, bool warned, int64_t w, int64_t s,
                     int64_t e) {
+  write_board(b, e, kSlowdownEnd, r);
+  write_board(b, s, kSlowdownStart, r);
   TrackCell& end = reading_cell(b, e);
-  write_board(end, kSlowdownEnd, r);
-  note_object(b, e);
   TrackCell& start = reading_cell(b, s);
-  write_board(start, kSlowdownStart, r);
-  note_object(b, s);
   if (warned) {
+    write_board(b, w, kSlowdownWarning, r);
     TrackCell& warning = reading_cell(b, w);
-    write_board(warning, kSlowdownWarning, r);
-    note_object(b, w);
     warning.dato1 = low16(r.v);
   }
   for (TrackCell* cell : {&start, &end}) {
@@ -47,12 +46,13 @@ bool place_slowdown(Build& b, const Rallentamento& r, bool warned, int64_t w, in
   const int64_t h = cell_of(int64_t{r.x} - 1200);
   for (int64_t n = 0; n < 4; ++n) {
     if (!is_free(reading_cell(b, h - n))) {
-      reject(b, kApproachOccupied);
+      reject_occupied(b, kApproachOccupied, h - n);
       return false;
     }
   }
   for (int64_t n = 1; n <= 4; ++n) {
     TrackCell& mark = reading_cell(b, h - (n - 1));
+    note_placement(b, h - (n - 1), kSlowdownMark, r.x);
     mark.oggetto = kSlowdownMark;
     mark.dato1 = static_cast<int16_t>(n);
     if (r.d_v != 0) mark.dato2 = static_cast<int16_t>(n);
@@ -62,7 +62,9 @@ bool place_slowdown(Build& b, const Rallentamento& r, bool warned, int64_t w, in
 
 // Ends the reading after a routine that places an object has refused it.
 Ending refused(Build& b, const ServiceReading& r, int32_t position) {
+  const int64_t cell = b.status.occupied_cell;
   reject_entry_at(b, r, b.status.code, position);
+  b.status.occupied_cell = cell;
   return Ending::kAtOnce;
 }
 
@@ -72,11 +74,11 @@ bool memo_segnale(Build& b, Segnale& s) {
   const int64_t i = object_cell(s.posizione);
   TrackCell& cell = reading_cell(b, i);
   if (!is_free(cell)) {
-    reject(b, kSignalOccupied);
+    reject_occupied(b, kSignalOccupied, i);
     return false;
   }
+  note_placement(b, i, kSignal, s.posizione);
   cell.oggetto = kSignal;
-  note_object(b, i);
   cell.dato4 = low16(int64_t{s.rapp} * 10 + int64_t{s.sx} * 3 + s.dx);
   cell.dato1 = low16(int64_t{s.s1} * 10 + s.d1);
   cell.dato2 = low16(int64_t{s.s2} * 10 + s.d2);
@@ -97,17 +99,17 @@ bool memo_rallentamento(Build& b, const Rallentamento& r) {
   const bool warned = r.x > kWarningFrom;
   const int64_t w = warned ? object_cell(int64_t{r.x} - 1200) : 0;
   if (warned && !is_free(reading_cell(b, w))) {
-    reject(b, kWarningOccupied);
+    reject_occupied(b, kWarningOccupied, w);
     return false;
   }
   const int64_t s = object_cell(r.x);
   if (!is_free(reading_cell(b, s))) {
-    reject(b, kStartOccupied);
+    reject_occupied(b, kStartOccupied, s);
     return false;
   }
   const int64_t e = object_cell(int64_t{r.x} + r.l);
   if (!is_free(reading_cell(b, e))) {
-    reject(b, kEndOccupied);
+    reject_occupied(b, kEndOccupied, e);
     return false;
   }
   return place_slowdown(b, r, warned, w, s, e);
@@ -143,9 +145,10 @@ Ending read_code_line(Build& b, ServiceReading& r) {
   TrackCell& cell = reading_cell(b, cell_of(p));
   if (!is_free(cell)) {
     reject_entry_at(b, r, kCodeLineOccupied, p);
+    b.status.occupied_cell = cell_of(p);
     return Ending::kAtOnce;
   }
-  note_object(b, cell_of(p));
+  note_placement(b, cell_of(p), c >= 1 ? kCodePoint : kCodeCut, p);
   if (c >= 1) {
     cell.oggetto = kCodePoint;
     cell.dato1 = low16(c);

@@ -44,7 +44,10 @@ void read_station_values(ServiceReading& r, ScenarioSlot& slot) {
   const int64_t seconds = in.i32();
   slot.valore4 = fit_i32((hours * 60 + minutes) * 60 + seconds);
   const std::string_view name = in.text();
-  if (name.size() > kLongestName) throw ReadFailure{};
+  if (name.size() > kLongestName) {
+    throw ReadFailure({FailureKind::kTextTooLong, static_cast<int64_t>(name.size()), 0,
+                       static_cast<int64_t>(kLongestName)});
+  }
   slot.testo.assign(name);
 }
 
@@ -85,11 +88,14 @@ bool place_marks(Build& b, const ServiceReading& r, const ScenarioSlot& slot) {
   // Whatever stood in the cell gives way to the stop marker.
   TrackCell& cell = reading_cell(b, stop);
   if (!is_free(cell)) {
-    warn(b, "the station's stop marker replaces the object of kind " +
-                std::to_string(cell.oggetto) + " in cell " + std::to_string(stop));
+    const PlacedObject other = occupant(b, stop);
+    warn(b, "stop-marker-replaces",
+         "the station's stop marker replaces " +
+             describe_occupant(other, cell.oggetto, stop, b.reading.source),
+         other);
   }
+  note_placement(b, stop, kStationStop, slot.valore3);
   cell.oggetto = kStationStop;
-  note_object(b, stop);
   cell.dato1 = low16(r.station);
   return true;
 }

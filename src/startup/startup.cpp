@@ -1,10 +1,16 @@
 #include "startup/startup.h"
 
 #include "finish/build.h"
+#include "platform/paths.h"
 #include "sources/text_writer.h"
 #include "startup/report.h"
 
 namespace brevanto {
+
+ScenarioPaths installer_paths(const std::string& folder) {
+  const ScenarioIdentity identity = embedded_identity();
+  return scenario_paths(folder, {file_name_text(identity.name), file_name_text(identity.code)});
+}
 
 int run_installer(FileSystem& fs, Console& console, const std::string& folder) {
   try {
@@ -12,7 +18,7 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder) {
     int status = kExitOk;
     try {
       b.identity = embedded_identity();
-      b.paths = scenario_paths(folder, b.identity);
+      b.paths = installer_paths(folder);
       show_waiting(console);
       dati_linea(fs, b.paths);
       dati_treno(fs, b.paths);

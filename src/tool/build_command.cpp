@@ -1,16 +1,20 @@
 // `build` and `check`: the same build, on the disk or wholly in memory. Both
 // read the text sources whole before the build starts and never change them
 // (unless `build --delete-sources` asks for the installer's behaviour).
+#include <algorithm>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
 
+#include "authoring/render_json.h"
+#include "authoring/render_text.h"
+#include "authoring/report.h"
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
 #include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
-#include "tool/diagnostics.h"
 #include "tool/options.h"
 #include "tool/scenario_options.h"
 
@@ -21,18 +25,29 @@ namespace {
 // would strain the memory.
 constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
 
+enum class Format { kText, kJson, kSarif };
+
 struct Request {
   Build build;
   std::string folder;
   int32_t flag = 1;
   bool werror = false;
   bool delete_sources = false;
+  Format format = Format::kText;
 };
+
+Format parse_format(const std::optional<std::string>& value) {
+  if (!value || *value == "text") return Format::kText;
+  if (*value == "json") return Format::kJson;
+  if (*value == "sarif") return Format::kSarif;
+  throw UsageError{"--diagnostics-format takes text, json or sarif, not '" + *value + "'"};
+}
 
 Request parse_request(const std::vector<std::string>& args, bool building) {
   std::set<std::string> flags = {"--no-geometry", "--werror"};
   if (building) flags.insert("--delete-sources");
-  const Options options = parse_options(args, {"--dir", "--name", "--code"}, flags);
+  const Options options =
+      parse_options(args, {"--dir", "--name", "--code", "--diagnostics-format"}, flags);
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
   const ScenarioOptions scenario = scenario_options(options);
   Request request;
@@ -43,6 +58,7 @@ Request parse_request(const std::vector<std::string>& args, bool building) {
   request.flag = options.has("--no-geometry") ? 0 : 1;
   request.werror = options.has("--werror");
   request.delete_sources = options.has("--delete-sources");
+  request.format = parse_format(options.value("--diagnostics-format"));
   return request;
 }
 
@@ -56,6 +72,17 @@ std::map<std::string, std::string> read_sources(FileSystem& disk, const Scenario
   return copies;
 }
 
+// The same bytes under the names diagnostics give them, for the source lines
+// under the diagnostics and the walk for warnings.
+SourceTexts source_texts(const std::map<std::string, std::string>& copies) {
+  SourceTexts sources;
+  for (const auto& [path, bytes] : copies) {
+    sources.push_back(SourceText{shown_path(path), bytes});
+    index_lines(sources.back());
+  }
+  return sources;
+}
+
 // The disk as the build sees it: the text sources are the copies read before
 // it began, so nothing the build does (or fails to do) can lose them.
 // Deleting a source drops its copy, and with --delete-sources the file too,
@@ -67,6 +94,8 @@ class KeptSources : public FileSystem {
         sources_{paths.line_description, paths.service_description},
         copies_(read_sources(disk, paths)),
         delete_sources_(delete_sources) {}
+
+  const std::map<std::string, std::string>& copies() const { return copies_; }
 
   bool exists(const std::string& path) override {
     return is_source(path) ? copies_.count(path) != 0 : disk_.exists(path);
@@ -95,58 +124,90 @@ class KeptSources : public FileSystem {
   bool delete_sources_;
 };
 
-// The kept warnings, each kind that reached the limit followed by how many
-// more of it there were.
-void print_warnings(const Build& b, std::ostream& err) {
-  std::map<std::string, int64_t> printed;
-  for (const Diagnostic& warning : b.warnings) {
-    err << format_warning(warning, b.paths) << '\n';
-    const std::string kind = warning_kind(warning.message);
-    if (++printed[kind] == kWarningsKept) {
-      const int64_t more = b.warning_counts.at(kind) - kWarningsKept;
-      if (more > 0) err << more << " more warnings like this\n";
-    }
-  }
-}
-
-int64_t warning_total(const Build& b) {
-  int64_t total = 0;
-  for (const auto& [kind, count] : b.warning_counts) total += count;
-  return total;
-}
-
 int file_error(const FileError& e, std::ostream& err) {
   err << "scenario-tool: " << e.what() << '\n';
   return kExitFileError;
 }
 
+// Says the diagnostics: text on standard error, each kind cut short after
+// kWarningsKept with a line saying how many more there were; JSON and SARIF
+// as one document on standard output.
+void report(const Request& request, const std::vector<Diagnostic>& diagnostics,
+            const SourceTexts& sources, std::ostream& out, std::ostream& err) {
+  switch (request.format) {
+    case Format::kText:
+      for (const Diagnostic& d : diagnostics) {
+        err << render_text(d, sources);
+        if (d.more_like_this > 0) err << d.more_like_this << " more warnings like this\n";
+      }
+      break;
+    case Format::kJson:
+      out << render_json(diagnostics);
+      break;
+    case Format::kSarif:
+      out << render_sarif(diagnostics);
+      break;
+  }
+}
+
+int64_t warning_total(const std::vector<Diagnostic>& diagnostics) {
+  int64_t total = 0;
+  for (const Diagnostic& d : diagnostics) {
+    if (d.severity == Severity::kWarning) total += 1 + d.more_like_this;
+  }
+  return total;
+}
+
+// Sources this large are walked for warnings on a second thread while the
+// build runs; for smaller ones a thread costs more than it saves.
+constexpr size_t kLintAlongside = 64 * 1024;
+
+std::future<std::vector<Diagnostic>> start_lint(const Request& request,
+                                                const SourceTexts& sources) {
+  size_t bytes = 0;
+  for (const SourceText& source : sources) bytes += source.bytes.size();
+  const auto policy = bytes >= kLintAlongside ? std::launch::async : std::launch::deferred;
+  return std::async(policy, [&request, &sources] {
+    return lint_scenario(request.build.paths, request.flag != 0, sources);
+  });
+}
+
 // Runs the build and reports its warnings and rejection; returns the exit status.
-int compile(Request& request, FileSystem& fs, std::ostream& out, std::ostream& err) {
+int compile(Request& request, FileSystem& fs, const SourceTexts& sources, std::ostream& out,
+            std::ostream& err) {
   Build& b = request.build;
   Console console{out, err};
+  std::future<std::vector<Diagnostic>> lint = start_lint(request, sources);
+  std::optional<ProgramEnd> integrity_failure;
   try {
-    int status = kExitOk;
     try {
       memorizza_percorso(b, fs, console, request.flag);
     } catch (const ProgramEnd& end) {
-      status = end.exit_status;
+      integrity_failure = end;
     }
     // The outcome is told only once the files are in place.
     fs.commit();
-    if (status != kExitOk) return status;
   } catch (const FileError& e) {
     return file_error(e, err);
   }
-  print_warnings(b, err);
-  if (b.status.code != 0) {
-    err << format_rejection(b.status, b.paths) << '\n';
+  if (integrity_failure) {
+    // The system's own message is out; say which entry filled the reserved field.
+    const std::string& message = integrity_failure->message;
+    const std::string number = message.substr(message.find_last_of(' ') + 1);
+    std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
+    diagnostics.push_back(integrity_diagnostic(b, number));
+    report(request, diagnostics, sources, out, err);
+    return integrity_failure->exit_status;
+  }
+  const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
+  report(request, diagnostics, sources, out, err);
+  if (b.status.code != 0) return kExitRejected;
+  const int64_t warnings = warning_total(diagnostics);
+  if (request.werror && warnings > 0) {
+    err << "scenario-tool: " << warnings << " warning(s) treated as errors\n";
     return kExitRejected;
   }
-  if (request.werror && !b.warnings.empty()) {
-    err << "scenario-tool: " << warning_total(b) << " warning(s) treated as errors\n";
-    return kExitRejected;
-  }
-  out << "ok\n";
+  if (request.format == Format::kText) out << "ok\n";
   return kExitOk;
 }
 
@@ -156,12 +217,14 @@ int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std
                      std::ostream& err) {
   Request request = parse_request(args, true);
   std::optional<KeptSources> fs;
+  SourceTexts sources;
   try {
     fs.emplace(disk, request.build.paths, request.delete_sources);
+    sources = source_texts(fs->copies());
   } catch (const FileError& e) {
     return file_error(e, err);
   }
-  return compile(request, *fs, out, err);
+  return compile(request, *fs, sources, out, err);
 }
 
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -180,7 +243,8 @@ int check_command(const std::vector<std::string>& args, std::ostream& out, std::
   } catch (const FileError& e) {
     return file_error(e, err);
   }
-  return compile(request, memory, out, err);
+  const SourceTexts sources = source_texts(memory.files());
+  return compile(request, memory, sources, out, err);
 }
 
 }  // namespace brevanto

@@ -17,9 +17,6 @@ struct DumpOptions {
   bool all = false;  // every cell, slot or metre instead of the useful selection
 };
 
-// A short English name of a kind of object (`oggetto`).
-const char* object_kind_name(uint8_t oggetto);
-
 // Default selection: the profile layer as runs of equal cells (all-zero runs
 // left out) and every cell whose object layer holds a non-zero field.
 void dump_track(const std::vector<TrackCell>& cells, const DumpOptions& options, std::ostream& out);

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "model/build.h"
 #include "tool/dump.h"
 #include "tool/dump_terms.h"
 #include "tool/json.h"
@@ -151,37 +152,6 @@ void json_track(const std::vector<TrackCell>& cells, const DumpOptions& options,
 }
 
 }  // namespace
-
-const char* object_kind_name(uint8_t oggetto) {
-  switch (oggetto) {
-    case kFree:
-      return "free";
-    case kSignal:
-      return "signal";
-    case kSlowdownEnd:
-      return "slowdown end board";
-    case kSlowdownStart:
-      return "slowdown start board";
-    case kSlowdownWarning:
-      return "slowdown warning board";
-    case kSlowdownMark:
-      return "slowdown approach mark";
-    case kSpeedBoard:
-      return "maximum-speed board";
-    case kStationStop:
-      return "station stop";
-    case kTunnelMark:
-      return "free tunnel mark";
-    case kCodePoint:
-      return "code point";
-    case kCodeCut:
-      return "code cut";
-    case kIndicationBoard:
-      return "indication board";
-    default:
-      return "unknown";
-  }
-}
 
 void dump_track(const std::vector<TrackCell>& cells, const DumpOptions& options,
                 std::ostream& out) {

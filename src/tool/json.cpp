@@ -1,27 +1,20 @@
 #include "tool/json.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace brevanto {
 
+namespace {
+// Every scalar is spelled by the JSON library: escapes, and doubles in the
+// shortest text that reads back to the same value.
+std::string scalar(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
 std::string json_quote(std::string_view utf8) {
-  std::string s = "\"";
-  for (char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      s += '\\';
-      s += ch;
-    } else if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      s += buf;
-    } else {
-      s += ch;
-    }
-  }
-  return s + "\"";
+  return scalar(nlohmann::json(std::string(utf8)));
 }
 
 std::string shortest_double(double v) {
@@ -87,11 +80,7 @@ void JsonWriter::integer(int64_t v) {
 
 void JsonWriter::value(double v) {
   before_value();
-  if (std::isfinite(v)) {
-    out_ << shortest_double(v);
-  } else {
-    out_ << "null";
-  }
+  out_ << scalar(nlohmann::json(v));  // null when not finite
 }
 
 void JsonWriter::value(std::string_view utf8) {

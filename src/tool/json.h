@@ -1,5 +1,8 @@
 #pragma once
-// A small streaming JSON writer for the tool's machine-readable output.
+// A small streaming JSON writer for the tool's machine-readable output: it
+// lays out the containers, one record a line, and leaves every scalar to the
+// JSON library, so that even the largest dump streams without a document in
+// memory.
 // Containers at the top two levels put each member on its own line; deeper
 // ones (the records of a list) stay on one line, so a dump reads one record
 // a line and is still plain JSON.

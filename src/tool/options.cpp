@@ -18,7 +18,12 @@ Options parse_options(const std::vector<std::string>& args, const std::set<std::
   Options options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (with_value.count(arg)) {
+    // "--option=value" is "--option value".
+    const size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos &&
+        with_value.count(arg.substr(0, equals))) {
+      options.values[arg.substr(0, equals)] = arg.substr(equals + 1);
+    } else if (with_value.count(arg)) {
       if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
       options.values[arg] = args[++i];
     } else if (flags.count(arg)) {

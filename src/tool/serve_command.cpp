@@ -1,10 +1,24 @@
 // `serve`: the preview page of one scenario's text sources.
+#ifdef _WIN32
+#include "tool/commands.h"
+#include "tool/options.h"
+
+namespace brevanto {
+
+// The preview watches the folder and serves the page the Linux way only.
+int serve_command(const std::vector<std::string>&, std::ostream&, std::ostream&) {
+  throw UsageError{"serve is not available on Windows"};
+}
+
+}  // namespace brevanto
+#else
 #include <charconv>
 
+#include "authoring/render_text.h"
+#include "authoring/report.h"
 #include "preview/server.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
-#include "tool/diagnostics.h"
 #include "tool/options.h"
 #include "tool/scenario_options.h"
 
@@ -21,33 +35,33 @@ int port_of(const Options& options) {
   return port;
 }
 
-// The page's list is the command line's diagnostics, split into their parts:
-// "FILE:LINE: error: MESSAGE".
-PreviewDiagnostic split(const std::string& text, const std::string& severity, Source source,
-                        int32_t line) {
-  PreviewDiagnostic d{severity, source, "", line, text, text, {}};
-  const std::string mark = ": " + severity + ": ";
-  const size_t at = text.find(mark);
-  if (at == std::string::npos) return d;
-  d.message = text.substr(at + mark.size());
-  const std::string place = text.substr(0, at);
-  const size_t colon = place.find_last_of(':');
-  d.file = source != Source::kTrack && line > 0 && colon != std::string::npos
-               ? place.substr(0, colon)
-               : place;
-  return d;
-}
-
-std::vector<PreviewDiagnostic> diagnostics_of(const Build& b) {
-  std::vector<PreviewDiagnostic> list;
-  for (const Diagnostic& w : b.warnings) {
-    list.push_back(split(format_warning(w, b.paths), "warning", w.source, w.line));
+// The diagnostics `check` gives, each with the whole text it prints (the
+// source line and its marks, the notes), and where on the line it points.
+std::vector<PreviewDiagnostic> diagnostics_of(const Build& b, const PreviewSources& texts) {
+  SourceTexts sources;
+  const std::pair<Source, const std::optional<std::string>*> files[] = {
+      {Source::kLineDescription, &texts.line_description},
+      {Source::kServiceDescription, &texts.service_description}};
+  for (const auto& [source, bytes] : files) {
+    if (*bytes) sources.push_back(SourceText{file_of(source, b.paths), **bytes});
   }
-  if (b.status.code != 0) {
-    PreviewDiagnostic d =
-        split(format_rejection(b.status, b.paths), "error", b.status.source, b.status.line);
-    if (has_position(b.status.code)) d.metre = b.status.position;
-    list.push_back(std::move(d));
+  std::vector<PreviewDiagnostic> list;
+  for (const Diagnostic& d : check_diagnostics(b, sources)) {
+    if (d.severity == Severity::kNote) continue;
+    PreviewDiagnostic item{std::string(severity_name(d.severity)),
+                           Source::kNone,
+                           d.location.file,
+                           d.location.line,
+                           d.message,
+                           render_text(d, sources),
+                           std::nullopt};
+    for (const auto& [source, bytes] : files) {
+      if (d.location.file == file_of(source, b.paths)) item.source = source;
+    }
+    if (d.severity == Severity::kError && b.status.code != 0 && has_position(b.status.code)) {
+      item.metre = b.status.position;
+    }
+    list.push_back(std::move(item));
   }
   return list;
 }
@@ -74,3 +88,4 @@ int serve_command(const std::vector<std::string>& args, std::ostream& out, std::
 }
 
 }  // namespace brevanto
+#endif

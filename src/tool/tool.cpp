@@ -18,22 +18,31 @@ constexpr const char* kHelp =
     "\n"
     "commands:\n"
     "  build [--dir DIR] --name NAME --code CODE [--no-geometry] [--werror]\n"
-    "        [--delete-sources]\n"
+    "        [--delete-sources] [--diagnostics-format=text|json|sarif]\n"
     "      Compile the text sources in DIR (default: the working directory) and\n"
     "      write the compiled files there. The sources are read whole first and\n"
     "      stay as they are, whatever happens.\n"
     "      Prints 'ok' on standard output. Warnings (accepted data that is almost\n"
-    "      surely a mistake) and a rejection go to standard error:\n"
-    "        FILE:LINE: warning: MESSAGE\n"
-    "        FILE:LINE: error: MEANING (code CODE, at POSITION m)\n"
+    "      surely a mistake, over the whole of both sources) and a rejection go to\n"
+    "      standard error, each with its source line and a caret under the field:\n"
+    "        FILE:LINE:COLUMN: warning: MESSAGE [RULE]\n"
+    "        FILE:LINE:COLUMN: error: MESSAGE (code CODE, at POSITION m)\n"
+    "        FILE:LINE:COLUMN: note: the entry concerned\n"
     "      A rejection by the cab-code pass names the track file's cell instead.\n"
     "      After 100 warnings of one kind, one line says how many more there were.\n"
     "      --no-geometry     do not build or write NAME_linea.dat\n"
     "      --werror          treat warnings as errors (exit status 2)\n"
     "      --delete-sources  delete the sources as the installer does\n"
+    "      --diagnostics-format=json|sarif  the diagnostics as one JSON or SARIF\n"
+    "                        2.1.0 document on standard output instead (no 'ok')\n"
     "  check [--dir DIR] --name NAME --code CODE [--no-geometry] [--werror]\n"
+    "        [--diagnostics-format=text|json|sarif]\n"
     "      The same build run in memory: reports as build does, but writes and\n"
     "      deletes nothing on the disk; the text sources stay where they are.\n"
+    "  new [--dir DIR] --name NAME --code CODE\n"
+    "      Write the two text sources of a small, commented scenario that checks\n"
+    "      with no warning, to start from. An existing file is never replaced\n"
+    "      (exit status 3).\n"
     "  generate [--dir DIR] --name NAME --code CODE [--length M] [--seed S]\n"
     "      Write the two text sources of a made-up scenario into DIR: a line of M\n"
     "      metres (default 1000000, the longest allowed) with curves, gradients,\n"
@@ -69,6 +78,10 @@ constexpr const char* kHelp =
     "      interrupted (Ctrl-C).\n"
     "      --poll  look for changes a few times a second instead of being told\n"
     "      --bind 127.0.0.1  the only address it listens on (any other is refused)\n"
+    "  explain [CODE|RULE]\n"
+    "      What a build error code (16, 25, code-25-end-of-file), an integrity\n"
+    "      message (1250) or a warning's RULE means, with an example and the fix;\n"
+    "      without an argument, the list of them all.\n"
     "  help, --help\n"
     "      Show this text.\n"
     "\n"
@@ -110,6 +123,8 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "plan") return plan_command(args, out, err);
     if (command == "generate") return generate_command(args, out, err);
     if (command == "serve") return serve_command(args, out, err);
+    if (command == "explain") return explain_command(args, out, err);
+    if (command == "new") return new_command(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";

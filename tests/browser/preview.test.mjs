@@ -199,7 +199,7 @@ test('a mistake shows its diagnostic; clicking it shows the source lines', async
   await saveAndWait(page, embedded.line, sourceBytes(broken));
   const item = page.locator('#diagnostics li.error');
   await item.waitFor();
-  assert.match(await item.innerText(), /\/Brevanto_linea\.txt:11: error: curve keyword without class digit.*\(code 103\)$/);
+  assert.match(await item.innerText(), /\/Brevanto_linea\.txt:11:1: error: curve keyword without class digit.*\(code 103\)\n +11 \| curvas, {2}3500/);
   await item.click();
   const here = page.locator('#source .here');
   await here.waitFor();

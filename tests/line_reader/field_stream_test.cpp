@@ -114,5 +114,57 @@ TEST(FieldStream, CountsLines) {
   EXPECT_EQ(in.line(), 8);
 }
 
+// Every field knows where it was written: line, column and width in bytes,
+// blanks around it excluded, quotes included, over every kind of line end.
+TEST(FieldStreamTest, EachFieldKnowsItsLineColumnAndWidth) {
+  FieldStream in("[generale]\r\n  lunghezza percorso ,\t3000  \n\"a,b\" x\r7.5m;");
+  struct Place {
+    int32_t line, column, width;
+    std::string_view written;
+  };
+  std::vector<Place> places;
+  const auto note = [&] { places.push_back({in.line(), in.column(), in.width(), in.written()}); };
+  in.text(), note();
+  in.text(), note();
+  in.i32(), note();
+  in.text(), note();
+  in.i32(), note();
+  const std::vector<Place> expected{{1, 1, 10, "[generale]"},
+                                    {2, 3, 18, "lunghezza percorso"},
+                                    {2, 24, 4, "3000"},
+                                    {3, 1, 5, "\"a,b\""},
+                                    {4, 1, 5, "7.5m;"}};
+  ASSERT_EQ(places.size(), expected.size());
+  for (size_t k = 0; k < places.size(); ++k) {
+    EXPECT_EQ(places[k].line, expected[k].line) << k;
+    EXPECT_EQ(places[k].column, expected[k].column) << k;
+    EXPECT_EQ(places[k].width, expected[k].width) << k;
+    EXPECT_EQ(places[k].written, expected[k].written) << k;
+  }
+}
+
+// A failure says what it ran into: the number and the width it missed, at
+// the value's own place, or the end of the file.
+TEST(FieldStreamTest, FailuresCarryWhatTheyRanInto) {
+  FieldStream in("a, 300\n");
+  in.text();
+  try {
+    in.u8();
+    FAIL() << "300 read into a byte";
+  } catch (const ReadFailure& failure) {
+    EXPECT_EQ(failure.detail.kind, FailureKind::kNumberTooWide);
+    EXPECT_EQ(failure.detail.value, 300);
+    EXPECT_EQ(failure.detail.high, 255);
+    EXPECT_EQ(failure.detail.line, 1);
+    EXPECT_EQ(failure.detail.column, 4);
+  }
+  try {
+    in.i32();
+    FAIL() << "read past the end";
+  } catch (const ReadFailure& failure) {
+    EXPECT_EQ(failure.detail.kind, FailureKind::kEndOfFile);
+  }
+}
+
 }  // namespace
 }  // namespace brevanto

@@ -12,7 +12,7 @@
 namespace brevanto {
 namespace {
 
-SourceTexts embedded_texts(const ScenarioPaths& paths) {
+PreviewSources embedded_texts(const ScenarioPaths& paths) {
   MemoryFileSystem fs;
   dati_linea(fs, paths);
   dati_treno(fs, paths);
@@ -21,10 +21,10 @@ SourceTexts embedded_texts(const ScenarioPaths& paths) {
 
 // Every warning and the rejection, as the tool words them, reduced here to
 // where they point.
-std::vector<PreviewDiagnostic> where_they_point(const Build& b) {
+std::vector<PreviewDiagnostic> where_they_point(const Build& b, const PreviewSources&) {
   std::vector<PreviewDiagnostic> list;
-  for (const Diagnostic& w : b.warnings) {
-    list.push_back({"warning", w.source, "f", w.line, w.message, w.message, {}});
+  for (const Warning& w : b.warnings) {
+    list.push_back({"warning", w.place.source, "f", w.place.line, w.message, w.message, {}});
   }
   if (b.status.code != 0) {
     list.push_back({"error", b.status.source, "f", b.status.line, "rejected", "rejected",
@@ -36,7 +36,7 @@ std::vector<PreviewDiagnostic> where_they_point(const Build& b) {
 struct Fixture {
   ScenarioIdentity id = embedded_identity();
   ScenarioPaths paths = scenario_paths("/s", id);
-  SourceTexts texts = embedded_texts(paths);
+  PreviewSources texts = embedded_texts(paths);
   Snapshot make() const { return make_snapshot(7, id, paths, texts, where_they_point); }
 };
 

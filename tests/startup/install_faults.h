@@ -27,7 +27,7 @@ inline InstallRun install(FileSystem& fs, const std::string& folder) {
 }
 
 inline std::string name_of(const std::string& path) {
-  return path.substr(path.rfind('/') + 1);
+  return path.substr(path.find_last_of("/\\") + 1);
 }
 
 // Every file a complete install writes, the two text sources included, by name.

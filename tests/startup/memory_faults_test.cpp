@@ -131,9 +131,8 @@ TEST(MemoryFaults, TheLineDescriptionVanishingBeforeTheBuildLeavesNoCompiledFile
   });
   const InstallRun run = install(fs, "/s");
   EXPECT_EQ(run.status, kExitRejected);
-  EXPECT_EQ(run.err,
-            "build error 101: the line description does not exist: no file "
-            "'/s/Brevanto_linea.txt'\n");
+  EXPECT_EQ(run.err, "build error 101: the line description does not exist: no file '" +
+                         paths.line_description + "'\n");
   // Code 101 deletes nothing: the service description was never read and stays.
   std::set<std::string> left;
   for (const auto& [path, bytes] : fs.files()) left.insert(name_of(path));
@@ -153,7 +152,8 @@ TEST(MemoryFaults, TheServiceDescriptionVanishingGivesFilesOfTheLineAlone) {
   const InstallRun run = install(fs, "/s");
   EXPECT_EQ(run.status, kExitRejected);
   // The message names the operation, the path and the reason.
-  const std::string ending = ": cannot read '/s/Brevanto_L47100-.txt': No such file or directory\n";
+  const std::string ending =
+      ": cannot read '" + paths.service_description + "': No such file or directory\n";
   ASSERT_GE(run.err.size(), ending.size());
   EXPECT_EQ(run.err.rfind("build error 25: ", 0), 0u) << run.err;
   EXPECT_EQ(run.err.substr(run.err.size() - ending.size()), ending) << run.err;

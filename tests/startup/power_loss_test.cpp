@@ -67,7 +67,7 @@ TEST(DiskFailures, EachOperationOfAnInstallRefusedInTurn) {
   // A run stopped by a failure may leave the text sources written before it.
   Files written;
   for (const auto& [name, bytes] : testing::complete_install())
-    written[kFolder + "/" + name] = bytes;
+    written[join_path(kFolder, name)] = bytes;
   for (const Files& before : {Files{}, complete}) {
     for (size_t k = 1;; ++k) {
       CrashDisk disk(before);

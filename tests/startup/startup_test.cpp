@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/memory_file_system.h"
+#include "platform/paths.h"
 
 namespace brevanto {
 namespace {
@@ -18,7 +19,7 @@ struct InstallerRun {
 InstallerRun install(MemoryFileSystem& fs, const std::string& failing_write = "") {
   InstallerRun run;
   fs.set_fault([&](const std::string& op, const std::string& path) -> std::optional<std::string> {
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string name = path.substr(path.find_last_of("/\\") + 1);
     if (op != "exists") run.operations.push_back(op + " " + name);
     if (op == "write" && name == failing_write) return "Permission denied";
     return std::nullopt;
@@ -55,12 +56,12 @@ TEST(StartupTest, WritesTheSourcesAndDocumentsInOrderThenBuilds) {
   std::vector<std::string> left;
   for (const auto& [path, bytes] : fs.files()) left.push_back(path);
   EXPECT_EQ(left, (std::vector<std::string>{
-                      "/scenario/Brevanto_L47100.dat",
-                      "/scenario/Brevanto_L47100.sim",
-                      "/scenario/Brevanto_L47100_note.txt",
-                      "/scenario/Brevanto_L47100_rallentamenti.txt",
-                      "/scenario/Brevanto_L47100_scheda_treno.txt",
-                      "/scenario/Brevanto_linea.dat",
+                      join_path("/scenario", "Brevanto_L47100.dat"),
+                      join_path("/scenario", "Brevanto_L47100.sim"),
+                      join_path("/scenario", "Brevanto_L47100_note.txt"),
+                      join_path("/scenario", "Brevanto_L47100_rallentamenti.txt"),
+                      join_path("/scenario", "Brevanto_L47100_scheda_treno.txt"),
+                      join_path("/scenario", "Brevanto_linea.dat"),
                   }));
 }
 
@@ -68,8 +69,8 @@ TEST(StartupTest, AFileSystemFailureStopsTheRunWithStatusThree) {
   MemoryFileSystem fs;
   const InstallerRun first = install(fs, "Brevanto_linea.txt");
   EXPECT_EQ(first.status, kExitFileError);
-  EXPECT_EQ(first.err,
-            "brevanto: cannot write '/scenario/Brevanto_linea.txt': Permission denied\n");
+  EXPECT_EQ(first.err, "brevanto: cannot write '" + join_path("/scenario", "Brevanto_linea.txt") +
+                           "': Permission denied\n");
   EXPECT_TRUE(fs.files().empty());
 
   // A failure at a later writer keeps what was written before and runs nothing after.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/paths.h"
 #include "tool/tool_run.h"
 
 namespace brevanto {
@@ -17,11 +18,12 @@ namespace fsys = std::filesystem;
 class CheckTest : public ::testing::Test {
  protected:
   void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+    std::ofstream(join_path(dir_, name), std::ios::binary) << text;
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& entry : fsys::directory_iterator(dir_)) out.push_back(entry.path().filename());
+    for (const auto& entry : fsys::directory_iterator(dir_))
+      out.push_back(entry.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -29,10 +31,20 @@ class CheckTest : public ::testing::Test {
   const std::string dir_ = folder_.path();
 };
 
+// The first line of each diagnostic and note, without the source excerpts.
+std::string headlines(const std::string& err) {
+  std::istringstream in(err);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] != ' ') out += line + "\n";
+  }
+  return out;
+}
+
 constexpr const char* kLine =
     "[generale]\r\nlunghezza percorso, 3000\r\n[indicazioni]\r\n"
     "cartello_indicatore, 425, (A)\r\ncartello_indicatore, 475, (B)\r\n[fine]\r\n";
-constexpr const char* kService = "[generale]\r\nsabbia, 10\r\n[fine]\r\n";
+constexpr const char* kService = "[generale]\r\nvelocita, 0, 90\r\nsabbia, 10\r\n[fine]\r\n";
 
 TEST_F(CheckTest, CheckReportsTheRejectedLineAndWritesNothing) {
   write("Prova_linea.txt", kLine);
@@ -40,9 +52,17 @@ TEST_F(CheckTest, CheckReportsTheRejectedLineAndWritesNothing) {
   const ToolRun run = tool({"check", "--dir", dir_, "--name", "Prova", "--code", "P1"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, dir_ +
-                         "/Prova_linea.txt:5: error: indication board on an occupied cell "
-                         "(code 6, at 475 m)\n");
+  EXPECT_EQ(run.err, join_path(dir_, "Prova_linea.txt") +
+                         ":5:1: error: indication board on an occupied cell: "
+                         "cell 10 already holds the indication board of line 4, at 425 m "
+                         "(code 6, at 475 m)\n"
+                         " 5 | cartello_indicatore, 475, (B)\n"
+                         "   | ^~~~~~~~~~~~~~~~~~~\n" +
+                         join_path(dir_, "Prova_linea.txt") +
+                         ":4:1: note: the indication board was laid by this "
+                         "entry\n"
+                         " 4 | cartello_indicatore, 425, (A)\n"
+                         "   | ^~~~~~~~~~~~~~~~~~~\n");
   EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1-.txt", "Prova_linea.txt"}));
 }
 
@@ -51,9 +71,13 @@ TEST_F(CheckTest, BuildReportsLikeCheckAndWritesTheCompiledFiles) {
   write("Prova_P1-.txt", kService);
   const ToolRun run = tool({"build", "--dir", dir_, "--name", "Prova", "--code", "P1"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, dir_ +
-                         "/Prova_linea.txt:5: error: indication board on an occupied cell "
-                         "(code 6, at 475 m)\n");
+  EXPECT_EQ(headlines(run.err), join_path(dir_, "Prova_linea.txt") +
+                                    ":5:1: error: indication board on an occupied "
+                                    "cell: cell 10 already holds the indication board of line 4, "
+                                    "at 425 m (code 6, at 475 m)\n" +
+                                    join_path(dir_, "Prova_linea.txt") +
+                                    ":4:1: note: the indication board was laid by "
+                                    "this entry\n");
   // The author's sources stay as they were.
   EXPECT_EQ(names(), (std::vector<std::string>{"Prova_P1-.txt", "Prova_P1.dat", "Prova_P1.sim",
                                                "Prova_linea.dat", "Prova_linea.txt"}));
@@ -88,9 +112,9 @@ TEST_F(CheckTest, AnAcceptedScenarioPrintsOk) {
   EXPECT_EQ(run.out, "ok\n");
   const ToolRun missing = tool({"check", "--dir", dir_, "--name", "Altro", "--code", "P1"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err,
-            dir_ + "/Altro_linea.txt: error: the line description does not exist: no file '" +
-                dir_ + "/Altro_linea.txt' (code 101)\n");
+  EXPECT_EQ(missing.err, join_path(dir_, "Altro_linea.txt") +
+                             ": error: the line description does not exist: no file '" +
+                             join_path(dir_, "Altro_linea.txt") + "' (code 101)\n");
 }
 
 TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
@@ -103,30 +127,41 @@ TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
         "segnale, 1600, 1, 5, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
         "segnale, 1050, 1, 5, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
         "stazione, 1000, 5, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, A\r\n"
-        "segnal, 5000\r\n[fine]\r\n");
-  const std::string line = dir_ + "/W_linea.txt:", service = dir_ + "/W_W1-.txt:";
+        "segnal, 5000\r\nvelocita, 0, 90\r\n[fine]\r\n");
+  const std::string line = join_path(dir_, "W_linea.txt") + ":",
+                    service = join_path(dir_, "W_W1-.txt") + ":";
   const std::string expected =
-      line + "3: warning: 'sfondo un' is no keyword and is ignored; did you mean 'sfondo uno'?\n" +
-      line + "5: warning: 'pendenzza' is no keyword and is ignored; did you mean 'pendenza'?\n" +
       line +
-      "7: warning: this tunnel starts 150 m or less after the end of the previous one and takes "
-      "type 3 instead of 2\n" +
+      "3:1: warning: 'sfondo un' is no keyword and is ignored; did you mean 'sfondo uno'? "
+      "[near-keyword]\n" +
       line +
-      "8: warning: the board's d-side speed 62 is not a multiple of 5 below 100 and will not read "
-      "back as itself\n" +
-      line + "8: warning: the board's stripe counts 12 and 0 do not both lie between 0 and 9\n" +
+      "5:1: warning: 'pendenzza' is no keyword and is ignored; did you mean 'pendenza'? "
+      "[near-keyword]\n" +
+      line +
+      "7:1: warning: this tunnel starts 150 m or less after the end of the previous one and takes "
+      "type 3 instead of 2 [tunnel-joined]\n" +
+      line +
+      "8:1: warning: the board's d-side speed 62 is not a multiple of 5 below 100 and will not "
+      "read back as itself [board-value-lost]\n" +
+      line +
+      "8:1: warning: the board's stripe counts 12 and 0 do not both lie between 0 and 9 "
+      "[board-value-lost]\n" +
       service +
-      "3: warning: the approach marks of this signal replace those of another object in cells "
-      "27, 25\n" +
-      service + "5: warning: the station's stop marker replaces the object of kind 1 in cell 22\n" +
-      service + "6: warning: 'segnal' is no keyword and is ignored; did you mean 'segnale'?\n";
+      "3:1: warning: the approach marks of this signal replace those of the signal of line 2, at "
+      "1400 m in cells 27, 25 [approach-marks-replaced]\n" +
+      service + "2:1: note: the signal was laid by this entry\n" + service +
+      "5:1: warning: the station's stop marker replaces the signal of line 4, at 1050 m "
+      "[stop-marker-replaces]\n" +
+      service + "4:1: note: the signal was laid by this entry\n" + service +
+      "6:1: warning: 'segnal' is no keyword and is ignored; did you mean 'segnale'? "
+      "[near-keyword]\n";
   const ToolRun run = tool({"check", "--dir", dir_, "--name", "W", "--code", "W1"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "ok\n");
-  EXPECT_EQ(run.err, expected);
+  EXPECT_EQ(headlines(run.err), expected);
   const ToolRun strict = tool({"check", "--dir", dir_, "--name", "W", "--code", "W1", "--werror"});
   EXPECT_EQ(strict.status, 2);
-  EXPECT_EQ(strict.err, expected + "scenario-tool: 8 warning(s) treated as errors\n");
+  EXPECT_EQ(headlines(strict.err), expected + "scenario-tool: 8 warning(s) treated as errors\n");
 }
 
 TEST(ToolUsageTest, BadCommandLinesExit64AndHelpGoesToStandardOutput) {

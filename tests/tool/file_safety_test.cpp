@@ -306,16 +306,20 @@ TEST_F(FileSafetyTest, AFloodOfOneWarningIsCutShort) {
   put("dir/W_P1-.txt", service + "[fine]\r\n");
   const ToolRun run = tool({"check", "--dir", dir_, "--name", "W", "--code", "P1", "--werror"});
   EXPECT_EQ(run.status, 2);
+  // The first line of each warning, without the source lines under it.
   std::istringstream lines(run.err);
   std::vector<std::string> all;
-  for (std::string line; std::getline(lines, line);) all.push_back(line);
-  ASSERT_EQ(all.size(), 100u + 1 + 3 + 1);
-  EXPECT_EQ(all[99], dir_ +
-                         "/W_P1-.txt:101: warning: 'segnal' is no keyword and is ignored; "
-                         "did you mean 'segnale'?");
-  EXPECT_EQ(all[100], "150 more warnings like this");
-  EXPECT_NE(all[101].find(": warning: 'sabbbia' is no keyword"), std::string::npos) << all[101];
-  EXPECT_EQ(all[104], "scenario-tool: 253 warning(s) treated as errors");
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] != ' ') all.push_back(line);
+  }
+  ASSERT_EQ(all.size(), 1u + 100 + 1 + 3 + 1);
+  EXPECT_NE(all[0].find("[sets-nothing]"), std::string::npos) << all[0];
+  EXPECT_EQ(all[100], dir_ +
+                          "/W_P1-.txt:101:1: warning: 'segnal' is no keyword and is ignored; "
+                          "did you mean 'segnale'? [near-keyword]");
+  EXPECT_EQ(all[101], "150 more warnings like this");
+  EXPECT_NE(all[102].find(": warning: 'sabbbia' is no keyword"), std::string::npos) << all[102];
+  EXPECT_EQ(all[105], "scenario-tool: 254 warning(s) treated as errors");
 }
 
 }  // namespace

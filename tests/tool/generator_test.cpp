@@ -53,8 +53,8 @@ void expect_accepted(int32_t length, uint64_t seed) {
   const auto run = build_in_memory(sources);
   const Build& b = run->b;
   ASSERT_EQ(b.status.code, 0) << "line " << b.status.line << ", position " << b.status.position;
-  for (const Diagnostic& warning : b.warnings)
-    ADD_FAILURE() << warning.line << ": " << warning.message;
+  for (const Warning& warning : b.warnings)
+    ADD_FAILURE() << warning.place.line << ": " << warning.message;
 
   // Only the three compiled files are left, of the sizes the track implies.
   const int64_t T = length + 7000;

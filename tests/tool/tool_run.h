@@ -1,9 +1,8 @@
 #pragma once
 // Runs scenario-tool in the test's own process, and gives tests a scratch
 // folder that goes away with them.
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,9 +27,18 @@ inline ToolRun tool(std::vector<std::string> args) {
 
 class TempFolder {
  public:
+  // A fresh folder of its own in the system's folder for temporary files.
   TempFolder() {
-    char pattern[] = "/tmp/brevanto-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (;;) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("brevanto-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) {
+        path_ = candidate.string();
+        return;
+      }
+    }
   }
   ~TempFolder() {
     std::error_code ignored;

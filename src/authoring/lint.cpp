@@ -1,0 +1,622 @@
+#include "authoring/lint.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "authoring/catalogue.h"
+#include "authoring/source_texts.h"
+#include "line_reader/field_stream.h"
+#include "line_reader/keywords.h"
+#include "model/build.h"
+#include "platform/cp1252.h"
+
+namespace brevanto {
+namespace {
+
+constexpr int kGeneralCommentSkips = 10;
+constexpr int kCommentSkips = 2;
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// How the field stream reads a number token: a sign and digits, or 0.
+bool starts_with_number(std::string_view token) {
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
+  return !token.empty() && is_digit(token[0]);
+}
+
+std::string_view trimmed(std::string_view s) {
+  const size_t start = s.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return s.substr(start, s.find_last_not_of(" \t") - start + 1);
+}
+
+std::string quote(std::string_view bytes) {
+  return "'" + cp1252_to_utf8(bytes) + "'";
+}
+
+std::string ordinal(size_t n) {
+  const char* suffix = (n % 10 == 1 && n != 11)   ? "st"
+                       : (n % 10 == 2 && n != 12) ? "nd"
+                       : (n % 10 == 3 && n != 13) ? "rd"
+                                                  : "th";
+  return std::to_string(n) + suffix;
+}
+
+// A place in the file being walked, without the file's name: cheap to keep
+// for every keyword field.
+struct Spot {
+  int32_t line = 0;
+  int32_t column = 0;
+  int32_t end_column = 0;
+};
+
+// One entry being read: its catalogue row, where its keyword stands, and
+// where its last value was read.
+struct EntryRead {
+  const EntrySpec* spec = nullptr;
+  Spot at;
+  int32_t last_value_line = 0;
+  bool reported = false;      // one warning about its values is enough
+  bool value_warned = false;  // a value reads otherwise than written: no checks on it
+};
+
+// The warnings found, at most kWarningsKept of each kind, and how many of
+// each kind there were: a flood of one mistake in a large file would
+// otherwise hold gigabytes.
+struct Findings {
+  std::vector<Diagnostic> kept;
+  std::map<std::string, int64_t> counts;
+};
+
+struct Walk {
+  Walk(std::string_view file_name, const std::string& source, Findings& sink)
+      : in(source), file(file_name), found(sink) {}
+
+  FieldStream in;
+  std::string file;
+  Findings& found;
+  int32_t surplus_line = 0;  // the line of the last entry's values, where more are surplus
+  const EntrySpec* surplus_entry = nullptr;
+  int recognised = 0;  // entries read
+};
+
+Spot spot(const Walk& w) {
+  return Spot{w.in.line(), w.in.column(), w.in.column() + w.in.width()};
+}
+
+Location located(const Walk& w, Spot at) {
+  return Location{w.file, at.line, at.column, at.end_column};
+}
+
+Location here(const Walk& w) {
+  return located(w, spot(w));
+}
+
+void warn(Walk& w, const Location& at, std::string rule, std::string message,
+          std::vector<Note> notes = {}) {
+  if (++w.found.counts[warning_kind(rule, message)] > kWarningsKept) return;
+  w.found.kept.push_back(
+      Diagnostic{Severity::kWarning, at, std::move(rule), std::move(message), std::move(notes)});
+}
+
+void warn(Walk& w, Spot at, std::string rule, std::string message, std::vector<Note> notes = {}) {
+  warn(w, located(w, at), std::move(rule), std::move(message), std::move(notes));
+}
+
+// The field that starts at the place just read, up to its comma or line end:
+// what a keyword field would have held there.
+std::string_view field_at(const Walk& w) {
+  const std::string_view line = w.in.written_line();
+  const size_t start = static_cast<size_t>(w.in.column() - 1);
+  if (start >= line.size()) return {};
+  std::string_view rest = line.substr(start);
+  return trimmed(rest.substr(0, rest.find(',')));
+}
+
+bool looks_like_entry_or_header(std::string_view field) {
+  return find_any_entry(field) != nullptr || (!field.empty() && field[0] == '[');
+}
+
+// A value that holds the next entry's keyword: the entry has too few values.
+void too_few(Walk& w, EntryRead& e, size_t index, std::string_view field) {
+  if (e.reported) return;
+  e.reported = true;
+  const EntrySpec& spec = *e.spec;
+  warn(w, e.at, "too-few-values",
+       quote(spec.keyword) + " takes " + std::to_string(spec.values.size()) + " values; its " +
+           ordinal(index + 1) + " (" + std::string(spec.values[index].name) + ") is read from " +
+           quote(field) + " on line " + std::to_string(w.in.line()) +
+           ", so what follows is read out of step",
+       {Note{here(w), "the " + ordinal(index + 1) + " value is read here"}});
+}
+
+// What a number field holds besides its number.
+void check_number(Walk& w, EntryRead& e, size_t index, int64_t value) {
+  const std::string_view token = w.in.written();
+  if (token.empty() || token[0] == '"') return;
+  if (token.find_first_not_of("+-0123456789") == std::string_view::npos &&
+      starts_with_number(token)) {
+    return;
+  }
+  e.value_warned = true;
+  if (!starts_with_number(token)) {
+    const std::string_view field = field_at(w);
+    if (looks_like_entry_or_header(field)) return too_few(w, e, index, field);
+    return warn(w, here(w), "not-a-number",
+                quote(token) + " is not a number and reads as 0 (" + quote(e.spec->keyword) +
+                    ", value " + std::string(e.spec->values[index].name) + ")");
+  }
+  const size_t sign = (token[0] == '+' || token[0] == '-') ? 1 : 0;
+  size_t end = sign;
+  while (end < token.size() && is_digit(token[end])) ++end;
+  if (end == token.size()) return;
+  const std::string reads = " reads as " + std::to_string(value);
+  if (token[end] == '.' && end + 1 < token.size() && is_digit(token[end + 1])) {
+    size_t decimals = end + 1;
+    while (decimals < token.size() && is_digit(token[decimals])) ++decimals;
+    if (decimals == token.size()) {
+      if (decimals - end == 4 && end - sign <= 3) {
+        return warn(w, here(w), "thousands-dot",
+                    quote(token) + reads +
+                        ": a dot is a decimal point, not a thousands "
+                        "separator; write the number without it");
+      }
+      return warn(w, here(w), "decimal-number",
+                  quote(token) + reads + ": values are whole numbers, a decimal part is rounded");
+    }
+  }
+  if (token.find(';') != std::string_view::npos) {
+    return warn(w, here(w), "semicolon",
+                quote(token) + reads +
+                    ": a semicolon does not separate values and what "
+                    "follows it is lost; separate values with commas");
+  }
+  warn(w, here(w), "number-with-text",
+       quote(token) + reads + ": the characters after the number are ignored");
+}
+
+// Reads value `index` of the entry; false when the file ends first or the
+// number does not fit (the build rejects those itself).
+bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
+  const ValueSpec& spec = e.spec->values[index];
+  try {
+    switch (spec.type) {
+      case ValueType::kInt32:
+        number = w.in.i32();
+        break;
+      case ValueType::kInt16:
+        number = w.in.i16();
+        break;
+      case ValueType::kUint8:
+        number = w.in.u8();
+        break;
+      case ValueType::kText: {
+        const std::string_view text = w.in.text();
+        if (w.in.line() != e.at.line && looks_like_entry_or_header(trimmed(text))) {
+          too_few(w, e, index, trimmed(text));
+        }
+        e.last_value_line = w.in.line();
+        return true;
+      }
+    }
+  } catch (const ReadFailure&) {
+    return false;
+  }
+  check_number(w, e, index, number);
+  e.last_value_line = w.in.line();
+  return true;
+}
+
+// Blanks, tabs or semicolons inside a keyword field that ends in a number:
+// values meant to be separated by commas. True when it warned.
+bool check_separators(Walk& w, const EntrySpec& spec, std::string_view field, Spot at) {
+  const std::string_view text = trimmed(field);
+  if (text.empty() || !is_digit(text.back())) return false;
+  if (text.find_last_of(" \t;") == std::string_view::npos) return false;
+  warn(w, at, "separator",
+       quote(text) +
+           " holds values separated by blanks, tabs or semicolons, which make one field: "
+           "separate them with commas; " +
+           quote(spec.keyword) + " reads its values from the fields after it");
+  return true;
+}
+
+struct Profile {
+  int64_t previous = -1;  // position of the last line of this kind
+  bool seen = false;
+};
+
+// What the line description says that the service description's checks need.
+struct LineFacts {
+  int64_t length = -1;
+  Profile speed, adhesion, gradient;
+  Location start;  // the "[generale]" of the service description
+};
+
+void check_profile(Walk& w, Profile& p, const EntrySpec& spec, int64_t position, Spot at) {
+  if (p.seen && position < p.previous) {
+    warn(w, at, "profile-backwards",
+         quote(spec.keyword) + " at " + std::to_string(position) + " m comes after one at " +
+             std::to_string(p.previous) +
+             " m: positions must grow, so the line before it is never written");
+  }
+  p.seen = true;
+  p.previous = position;
+}
+
+bool position_like(const EntrySpec& spec) {
+  return spec.section != Section::kGeneral && spec.values[0].unit == "m";
+}
+
+void check_values(Walk& w, LineFacts& facts, const EntrySpec& spec,
+                  const std::array<int64_t, 17>& v, Spot at) {
+  if (spec.keyword == "lunghezza percorso") facts.length = v[0];
+  if (position_like(spec) && facts.length >= 0 && v[0] > facts.length) {
+    warn(w, at, "beyond-line-end",
+         "position " + std::to_string(v[0]) + " m lies beyond the line's length of " +
+             std::to_string(facts.length) + " m, in the stretch of track past its end");
+  }
+  if (spec.keyword == "pendenza") check_profile(w, facts.gradient, spec, v[0], at);
+  if (spec.keyword == "aderenza") check_profile(w, facts.adhesion, spec, v[0], at);
+  if (spec.keyword == "velocita") {
+    if (!facts.speed.seen && v[0] > 0) {
+      warn(w, at, "no-speed-from-0",
+           "the first speed limit starts at " + std::to_string(v[0]) +
+               " m: the line before it has a speed limit of 0 km/h; add 'velocita, 0, ...'");
+    }
+    check_profile(w, facts.speed, spec, v[0], at);
+  }
+  if (spec.keyword == "orologio" &&
+      (v[0] < 0 || v[0] > 23 || v[1] < 0 || v[1] > 59 || v[2] < 0 || v[2] > 59)) {
+    warn(w, at, "clock-out-of-range",
+         "the clock " + std::to_string(v[0]) + ":" + std::to_string(v[1]) + ":" +
+             std::to_string(v[2]) +
+             " is no time of day (hours 0 to 23, minutes and seconds "
+             "0 to 59); the simulator takes the values as they are");
+  }
+}
+
+// Reads every value of one entry; false when the file ends in them.
+// `reported`: a warning about the entry was given already.
+bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& spec, Spot at, bool reported) {
+  EntryRead e{&spec, at, at.line, reported, false};
+  std::array<int64_t, 17> values{};  // the longest entry, a station, takes 17
+  for (size_t k = 0; k < spec.values.size(); ++k) {
+    if (!read_value(w, e, k, values[k])) return false;
+  }
+  ++w.recognised;
+  w.surplus_line = e.last_value_line;
+  // Values read out of step say nothing more, and neither does what follows them.
+  w.surplus_entry = e.reported ? nullptr : &spec;
+  if (!e.reported && !e.value_warned) check_values(w, facts, spec, values, at);
+  if (spec.keyword == "velocita") facts.speed.seen = true;
+  return true;
+}
+
+// A keyword field that begins with a number on the line of the last entry's
+// values: that entry was given more values than it takes.
+void check_surplus(Walk& w, std::string_view field, Spot at) {
+  if (w.surplus_entry == nullptr || at.line != w.surplus_line) return;
+  if (!starts_with_number(trimmed(field))) return;
+  const EntrySpec& spec = *w.surplus_entry;
+  w.surplus_entry = nullptr;
+  const std::string_view line = w.in.written_line();  // the field just read is on it
+  bool decimal_comma = false;
+  for (size_t i = 1; i + 1 < line.size(); ++i) {
+    decimal_comma |= line[i] == ',' && is_digit(line[i - 1]) && is_digit(line[i + 1]);
+  }
+  warn(
+      w, at, "too-many-values",
+      quote(spec.keyword) + " takes " + std::to_string(spec.values.size()) + " values; " +
+          quote(trimmed(field)) +
+          " and what follows on this line stand where a keyword is expected and are ignored" +
+          (decimal_comma ? " (a decimal comma splits one value in two: write whole numbers)" : ""));
+}
+
+// The usual texts of the keywords of a section, for the near-miss warning.
+std::vector<std::string> usual_texts(Section section, bool geometry) {
+  std::vector<std::string> texts;
+  for (const EntrySpec& entry : entry_catalogue()) {
+    if (entry.section != section) continue;
+    if (entry.word == "curva") {
+      if (!geometry) continue;
+      for (char side : {'s', 'd'}) {
+        for (char digit = '1'; digit <= '6'; ++digit)
+          texts.push_back({'c', 'u', 'r', 'v', 'a', side, digit});
+      }
+      continue;
+    }
+    texts.emplace_back(entry.keyword);
+  }
+  if (section == Section::kGeneral) texts.emplace_back("ripetizione segnali 9 codici");
+  return texts;
+}
+
+void check_near_keyword(Walk& w, std::string_view field, Spot at,
+                        const std::vector<std::string>& texts) {
+  if (trimmed(field).size() < 4) return;  // too short to be a keyword gone wrong
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  if (std::optional<std::string_view> usual = near_keyword(field, views)) {
+    warn(w, at, "near-keyword", near_keyword_warning(field, *usual));
+  }
+}
+
+// The next keyword field, past up to `skips` comment fields; nullopt when the
+// file is exhausted after it, so that it is never interpreted.
+struct KeywordField {
+  std::string_view field;  // into the source's bytes
+  Spot at;
+  int32_t comment_line = 0;    // line of the comment passed over just before it
+  bool comment_taken = false;  // a comment taken as a keyword field: too many in a row
+};
+
+std::optional<KeywordField> next_keyword(Walk& w, int skips) {
+  if (w.in.exhausted()) return std::nullopt;
+  KeywordField k{w.in.text(), spot(w), 0, false};
+  for (int n = 0; n < skips && has(k.field, "-"); ++n) {
+    if (w.in.exhausted()) return std::nullopt;
+    const int32_t comment = k.at.line;
+    k = KeywordField{w.in.text(), spot(w), comment, false};
+    k.comment_taken = n + 1 == skips && has(k.field, "-");
+  }
+  if (w.in.exhausted()) return std::nullopt;
+  return k;
+}
+
+// A comment that hides no entry is harmless; one whose later field, or whose
+// third line in a row, is read as an entry is not. True when it warned.
+bool check_comment(Walk& w, const KeywordField& k, const EntrySpec& spec, int skips) {
+  if (k.comment_taken) {
+    warn(w, k.at, "comment-read",
+         "this is comment number " + std::to_string(skips + 1) +
+             " in a row, which is read as an entry: " + quote(spec.keyword));
+    return true;
+  }
+  if (k.comment_line != k.at.line) return false;
+  warn(w, k.at, "comment-entry",
+       "the comment on this line holds a comma: the field after it, " + quote(trimmed(k.field)) +
+           ", is read as the entry " + quote(spec.keyword));
+  return true;
+}
+
+// Every entry of `section` the field carries, in the catalogue's order.
+// Returns the number found, or -1 when the file ended inside one.
+int apply_entries(Walk& w, LineFacts& facts, Section section, const KeywordField& k, int skips,
+                  bool geometry) {
+  int found = 0;
+  bool reported = false;
+  for (const EntrySpec& spec : section_entries(section)) {
+    if (!recognises(spec, k.field)) continue;
+    if (spec.word == "curva" && !geometry) continue;
+    if (found == 0) {
+      reported = check_comment(w, k, spec, skips);
+      reported = check_separators(w, spec, k.field, k.at) || reported;
+    }
+    ++found;
+    if (!read_entry(w, facts, spec, k.at, reported)) return -1;
+  }
+  return found;
+}
+
+bool closes_general_section(std::string_view field) {
+  const size_t start = field.find_first_not_of(" \t");
+  if (start != std::string_view::npos && field[start] == '-') return false;
+  return has(field, "[") && has(field, "]");
+}
+
+// Passes over everything up to the first "[generale]"; its place, or nullopt.
+std::optional<Spot> find_start(Walk& w) {
+  while (!w.in.exhausted()) {
+    const std::string_view field = w.in.text();
+    if (has_nocase(field, "[generale]")) return spot(w);
+  }
+  return std::nullopt;
+}
+
+void warn_misplaced(Walk& w, const KeywordField& k, const EntrySpec& spec, std::string_view where) {
+  warn(w, k.at, "misplaced-entry",
+       quote(spec.keyword) + " is " + std::string(where) + " and is ignored here");
+}
+
+// The general section; true when a header closed it.
+bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
+  const std::vector<std::string> texts = usual_texts(Section::kGeneral, geometry);
+  std::vector<KeywordField> body_entries;
+  while (std::optional<KeywordField> k = next_keyword(w, kGeneralCommentSkips)) {
+    const int found =
+        apply_entries(w, facts, Section::kGeneral, *k, kGeneralCommentSkips, geometry);
+    if (found < 0) return false;
+    if (found == 0) {
+      check_surplus(w, k->field, k->at);
+      if (find_entry(Section::kBody, k->field)) {
+        body_entries.push_back(*k);
+      } else {
+        check_near_keyword(w, k->field, k->at, texts);
+      }
+    }
+    if (closes_general_section(k->field)) {
+      for (const KeywordField& entry : body_entries) {
+        warn_misplaced(w, entry, *find_entry(Section::kBody, entry.field),
+                       "a body entry in the general section; write it after a header such as "
+                       "'[curve]'");
+      }
+      return true;
+    }
+  }
+  if (!body_entries.empty()) {
+    warn(w, body_entries.front().at, "no-section-header",
+         "no header such as '[curve]' closes the general section, so it runs to the end of the "
+         "file and its " +
+             std::to_string(body_entries.size()) +
+             " body entries (curves, gradients, tunnels, boards) are ignored");
+  }
+  return false;
+}
+
+void lint_body(Walk& w, LineFacts& facts, bool geometry) {
+  const std::vector<std::string> texts = usual_texts(Section::kBody, geometry);
+  while (std::optional<KeywordField> k = next_keyword(w, kCommentSkips)) {
+    const int found = apply_entries(w, facts, Section::kBody, *k, kCommentSkips, geometry);
+    if (found < 0) return;
+    if (found > 0) continue;
+    check_surplus(w, k->field, k->at);
+    if (const EntrySpec* other = find_entry(Section::kGeneral, k->field)) {
+      warn_misplaced(w, *k, *other, "a general entry after the general section");
+    } else if (const EntrySpec* service = find_entry(Section::kService, k->field)) {
+      warn_misplaced(w, *k, *service, "an entry of the service description");
+    } else {
+      check_near_keyword(w, k->field, k->at, texts);
+    }
+  }
+}
+
+void lint_line(Walk& w, LineFacts& facts, bool geometry) {
+  if (!find_start(w)) return;  // the build rejects that itself
+  if (lint_general(w, facts, geometry)) lint_body(w, facts, geometry);
+}
+
+// The entries a service description without "[generale]" holds, all unread.
+int count_entries(const std::string& bytes) {
+  FieldStream in(bytes);
+  int count = 0;
+  while (!in.exhausted()) count += find_entry(Section::kService, in.text()) ? 1 : 0;
+  return count;
+}
+
+void lint_service(Walk& w, LineFacts& facts, const std::string& bytes) {
+  const std::optional<Spot> start = find_start(w);
+  if (!start) {
+    warn(w, Spot{1, 0, 0}, "no-generale",
+         "the service description has no '[generale]', so none of its " +
+             std::to_string(count_entries(bytes)) +
+             " entries is read: no station, no signal, speed 0 everywhere");
+    return;
+  }
+  const std::vector<std::string> texts = usual_texts(Section::kService, true);
+  while (std::optional<KeywordField> k = next_keyword(w, kCommentSkips)) {
+    const int found = apply_entries(w, facts, Section::kService, *k, kCommentSkips, true);
+    if (found < 0) return;
+    if (found > 0) continue;
+    check_surplus(w, k->field, k->at);
+    if (const EntrySpec* other = find_any_entry(k->field)) {
+      warn_misplaced(w, *k, *other, "an entry of the line description");
+    } else {
+      check_near_keyword(w, k->field, k->at, texts);
+    }
+  }
+  if (w.recognised == 0) {
+    warn(w, *start, "sets-nothing",
+         "the service description sets nothing after '[generale]': no station, no signal, "
+         "speed 0 everywhere");
+  } else if (!facts.speed.seen) {
+    warn(w, *start, "no-speed-limit",
+         "the service description sets no speed limit ('velocita'): speed 0 everywhere");
+  }
+}
+
+// The line (from 1) of byte `i`, counting line ends as the field stream does.
+int32_t line_at(std::string_view bytes, size_t i) {
+  int32_t line = 1;
+  for (size_t k = 0; k < i; ++k) {
+    if (bytes[k] == '\n' || (bytes[k] == '\r' && (k + 1 >= bytes.size() || bytes[k + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
+}
+
+// A multi-byte UTF-8 sequence starting at `i`: its length, or 0.
+size_t utf8_sequence(std::string_view s, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || i + length > s.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// Sources are read as Windows-1252; a file saved as UTF-16 or UTF-8 shows
+// other characters than the author wrote.
+std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_view bytes) {
+  const bool utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ||
+                     bytes.substr(0, 200).find('\0') != std::string_view::npos;
+  if (utf16) {
+    return Diagnostic{Severity::kWarning,
+                      Location{std::string(file), 1, 0, 0},
+                      "encoding",
+                      "this file is saved as UTF-16, but sources are read as Windows-1252, one "
+                      "byte a character: no keyword is recognised; save it as Windows-1252",
+                      {}};
+  }
+  // Plain ASCII is the same in every one of them: look only at the other bytes.
+  size_t i = 0, length = 0;
+  for (; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80 && (length = utf8_sequence(bytes, i)) > 0) {
+      break;
+    }
+  }
+  if (i == bytes.size()) return std::nullopt;
+  const size_t line_end = bytes.find_last_of("\r\n", i);
+  const size_t line_start = line_end == std::string_view::npos ? 0 : line_end + 1;
+  const int32_t line = line_at(bytes, i);
+  size_t start = i, end = i + length;
+  while (start > line_start &&
+         std::string_view(" ,\t").find(bytes[start - 1]) == std::string_view::npos) {
+    --start;
+  }
+  while (end < bytes.size() &&
+         std::string_view(" ,\t\r\n").find(bytes[end]) == std::string_view::npos) {
+    ++end;
+  }
+  const std::string_view word = bytes.substr(start, end - start);
+  const auto column = static_cast<int32_t>(start - line_start + 1);
+  return Diagnostic{
+      Severity::kWarning,
+      Location{std::string(file), line, column, column + static_cast<int32_t>(word.size())},
+      "encoding",
+      "this file is saved as UTF-8, but sources are read as Windows-1252: '" + std::string(word) +
+          "' will show as " + quote(word) + "; save it as Windows-1252",
+      {}};
+}
+
+}  // namespace
+
+std::vector<Diagnostic> lint_sources(const LintInput& input) {
+  Findings found;
+  LineFacts facts;
+  // A file in UTF-16 holds no field worth a word more.
+  const auto readable = [&found](std::string_view file, const std::string& bytes) {
+    std::optional<Diagnostic> d = encoding_warning(file, bytes);
+    if (d) found.kept.push_back(*d);
+    return !d || d->message.find("UTF-16") == std::string::npos;
+  };
+  if (input.line != nullptr && readable(input.line_file, *input.line)) {
+    Walk w(input.line_file, *input.line, found);
+    lint_line(w, facts, input.geometry);
+  }
+  if (input.service != nullptr && readable(input.service_file, *input.service)) {
+    Walk w(input.service_file, *input.service, found);
+    lint_service(w, facts, *input.service);
+  }
+  // The last kept warning of a kind says how many more there were.
+  std::map<std::string, size_t> last;
+  for (size_t k = 0; k < found.kept.size(); ++k) {
+    last[warning_kind(found.kept[k].rule, found.kept[k].message)] = k;
+  }
+  for (const auto& [kind, k] : last) {
+    found.kept[k].more_like_this = std::max<int64_t>(0, found.counts[kind] - kWarningsKept);
+  }
+  return std::move(found.kept);
+}
+
+}  // namespace brevanto

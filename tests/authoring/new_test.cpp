@@ -1,0 +1,35 @@
+// `new` writes a scenario that checks with no warning, and never replaces a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tool/tool_run.h"
+
+namespace brevanto {
+namespace {
+
+TEST(NewTest, WritesASoundScenarioAndNeverReplacesAFile) {
+  TempFolder folder;
+  const std::string dir = folder.path();
+  const ToolRun made = tool({"new", "--dir", dir, "--name", "Nuova", "--code", "N1"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, dir + "/Nuova_linea.txt\n" + dir + "/Nuova_N1-.txt\n");
+  const ToolRun checked = tool({"check", "--dir", dir, "--name", "Nuova", "--code", "N1"});
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.err, "");
+  EXPECT_EQ(checked.out, "ok\n");
+
+  // The author's own line description stays as it is.
+  std::ofstream(dir + "/Altra_linea.txt") << "mine";
+  const ToolRun again = tool({"new", "--dir", dir, "--name", "Altra", "--code", "A1"});
+  EXPECT_EQ(again.status, 3);
+  EXPECT_EQ(again.err,
+            "scenario-tool: '" + dir + "/Altra_linea.txt' exists; new never replaces a file\n");
+  std::ifstream in(dir + "/Altra_linea.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/Altra_A1-.txt"));
+}
+
+}  // namespace
+}  // namespace brevanto
