@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <memory>
@@ -216,7 +217,15 @@ int run_preview(const PreviewOptions& options, const DiagnosticsOf& diagnostics_
         << ": the port is taken or not allowed\n";
     return kExitCannotListen;
   }
-  std::thread listener([&] { server.listen_after_bind(); });
+  std::atomic<bool> listened{false};
+  std::thread listener([&] {
+    server.listen_after_bind();
+    listened = true;
+  });
+  // Stopping a server that has not begun to listen does nothing, and it would
+  // then listen for ever: the watch may be asked to stop at once.
+  while (!server.is_running() && !listened)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   out << "serving the scenario at http://" << kLoopback << ":" << port << "/ (watching "
       << (watch.polling() ? "by polling" : "for changes") << "; Ctrl-C stops)" << std::endl;
   for (;;) {
