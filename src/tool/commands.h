@@ -30,6 +30,7 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
 int new_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int explain_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int lsp_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int serve_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int generate_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace brevanto

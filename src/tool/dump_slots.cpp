@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "tool/dump.h"
+#include "tool/dump_terms.h"
 #include "tool/json.h"
 
 namespace brevanto {
@@ -92,7 +93,12 @@ void dump_slots(const SlotTable& slots, const DumpOptions& options, std::ostream
       out << "slot " << i;
       if (!roles[i].empty()) out << " (" << roles[i] << ')';
       out << ':';
-      text_slot(out, slots[i], roles[i] == "station", options.all);
+      const std::string words = options.all ? "" : slot_in_words(slots, i, roles[i]);
+      if (words.empty()) {
+        text_slot(out, slots[i], roles[i] == "station", options.all);
+      } else {
+        out << ' ' << words;
+      }
       out << '\n';
     }
     return;

@@ -2,6 +2,7 @@
 
 #include "model/build.h"
 #include "tool/dump.h"
+#include "tool/dump_terms.h"
 #include "tool/json.h"
 
 namespace brevanto {
@@ -72,10 +73,10 @@ void text_track(const std::vector<TrackCell>& cells, const DumpOptions& options,
                 std::ostream& out) {
   out << "track file: " << cells.size() << " cells";
   if (!cells.empty()) out << ", 0 to " << cells.size() - 1;
-  out << '\n';
+  out << "; cell C is the 50 m from C x 50 m, and an object at X m stands in cell X / 50 + 1\n";
   if (options.all) {
     for (size_t i = 0; i < cells.size(); ++i) {
-      out << "cell " << i << ':';
+      out << cells_in_metres(i, i) << ':';
       text_objects(out, cells[i], true);
       text_profile(out, cells[i]);
       out << '\n';
@@ -85,20 +86,13 @@ void text_track(const std::vector<TrackCell>& cells, const DumpOptions& options,
   out << "profile, runs of equal cells:\n";
   for (const ProfileRun& run : profile_runs(cells)) {
     if (profile_empty(cells[run.first])) continue;
-    if (run.first == run.last) {
-      out << "  cell " << run.first << ':';
-    } else {
-      out << "  cells " << run.first << '-' << run.last << ':';
-    }
-    text_profile(out, cells[run.first]);
-    out << '\n';
+    out << "  " << cells_in_metres(run.first, run.last) << ": "
+        << profile_in_words(cells[run.first]) << '\n';
   }
-  out << "objects and approach marks:\n";
+  out << "objects and approach marks (cell C holds the object of an entry at (C - 1) x 50 m):\n";
   for (size_t i = 0; i < cells.size(); ++i) {
     if (object_layer_empty(cells[i])) continue;
-    out << "  cell " << i << ':';
-    text_objects(out, cells[i], false);
-    out << '\n';
+    out << "  " << objects_in_words(cells, i) << '\n';
   }
 }
 

@@ -1,12 +1,14 @@
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "model/build.h"
+#include "plan/plan.h"
 #include "platform/file_checks.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
 #include "tool/output_check.h"
-#include "tool/plan.h"
 #include "tool/scenario_options.h"
 
 namespace brevanto {
@@ -69,22 +71,54 @@ void refuse_own_file(const std::string& output, const ScenarioPaths& paths) {
   }
 }
 
+// A kilometre figure of --from or --to, in metres.
+std::optional<double> kilometres(const Options& options, const std::string& name) {
+  const std::optional<std::string> text = options.value(name);
+  if (!text) return std::nullopt;
+  size_t used = 0;
+  double km = 0;
+  try {
+    km = std::stod(*text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text->size() || !std::isfinite(km) || km < 0) {
+    throw UsageError{name + " wants kilometres from the start of the line, not '" + *text + "'"};
+  }
+  return km * 1000;
+}
+
+double track_end(const PlanInput& in) {
+  return in.path.empty() ? static_cast<double>(in.cells.size()) * 50
+                         : static_cast<double>(in.path.size() - 1);
+}
+
 }  // namespace
 
 int plan_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Options options = parse_options(args, {"--dir", "--name", "--code", "-o"}, {});
+  const Options options =
+      parse_options(args, {"--dir", "--name", "--code", "-o", "--from", "--to"}, {});
   if (!options.positional.empty()) throw UsageError{"unexpected '" + options.positional[0] + "'"};
   const ScenarioOptions scenario = scenario_options(options);
   const std::string output = options.required("-o");
   if (output.empty()) throw UsageError{"-o is empty (use '-' for standard output)"};
+  const PlanView view{kilometres(options, "--from"), kilometres(options, "--to")};
+  if (view.from && view.to && *view.to <= *view.from) {
+    throw UsageError{"--to must lie beyond --from"};
+  }
   const ScenarioPaths& paths = scenario.paths;
   try {
     if (output != "-") refuse_own_file(output, paths);
     PlanInput in;
     in.cells = read_track_file(paths.track_file);
     in.slots = read_slot_file(paths.slot_file);
-    in.plan = read_geometry_file(paths.geometry_file);
-    const std::string svg = plan_svg(in);
+    in.path = read_geometry_file(paths.geometry_file);
+    if (!plan_range(in, view)) {
+      err << "scenario-tool: nothing to draw: the track ends at " << track_end(in) / 1000
+          << " km\n";
+      return kExitUsage;
+    }
+    const std::string svg = plan_svg(in, view);
     if (output == "-") {
       out << svg;
       check_written(out, "standard output");

@@ -52,19 +52,32 @@ constexpr const char* kHelp =
     "  dump FILE [--json] [--all]\n"
     "      Show what a compiled file holds; the kind is recognised by name and size:\n"
     "      NAME_linea.dat is the geometry file, a .sim file the slot file, another\n"
-    "      .dat file of a multiple of 15 bytes the track file. By default it lists\n"
+    "      .dat file of a multiple of 15 bytes the track file. By default it lists,\n"
+    "      in words with each field beside its value and every cell with its metres,\n"
     "      the track profile as runs of equal cells and every cell holding an object\n"
     "      or approach mark; the slots with any field set; the geometry's element\n"
     "      types, every 100th metre and the last one computed. Texts are shown in\n"
     "      UTF-8.\n"
-    "      --all   every cell, slot or metre, each with all its fields\n"
+    "      --all   every cell, slot or metre, each with all its raw fields\n"
     "      --json  the same selection as JSON\n"
-    "  plan [--dir DIR] --name NAME --code CODE -o FILE.svg\n"
+    "  plan [--dir DIR] --name NAME --code CODE -o FILE.svg [--from KM] [--to KM]\n"
     "      Draw the compiled files in DIR as an SVG picture: the plan of the line\n"
     "      (turned so that it runs from left to right) with tunnels, stations,\n"
     "      signals, boards, slowdown boards and code points, and below it the speed\n"
-    "      limit, gradient and adhesion along the line. '-o -' writes it to\n"
-    "      standard output; the scenario's own files are never replaced.\n"
+    "      limit, gradient, adhesion and curvature along the line. A long stretch\n"
+    "      is drawn as an overview that counts the objects per kilometre. '-o -'\n"
+    "      writes it to standard output; the scenario's own files are never\n"
+    "      replaced.\n"
+    "      --from KM, --to KM  draw only that stretch (default: the whole line)\n"
+    "  serve [--dir DIR] --name NAME --code CODE [--port P] [--poll]\n"
+    "      A web page of the scenario at http://127.0.0.1:P/ (default port 8470;\n"
+    "      0 takes any free one), for this machine only: the plan with pan and\n"
+    "      zoom, the strips along the line, every object with the FILE:LINE that\n"
+    "      put it there, and the diagnostics. Every save of either text source is\n"
+    "      built in memory (nothing is written) and shown at once. Runs until\n"
+    "      interrupted (Ctrl-C).\n"
+    "      --poll  look for changes a few times a second instead of being told\n"
+    "      --bind 127.0.0.1  the only address it listens on (any other is refused)\n"
     "  package SCENARIO_DIR -o FILE [--installer STOCK] [--werror]\n"
     "      Make FILE, a ready installer of the scenario in SCENARIO_DIR (identity.txt,\n"
     "      linea.txt, treno.txt, note.txt, rallentamenti.txt, scheda.txt; UTF-8, LF or\n"
@@ -102,7 +115,7 @@ constexpr const char* kHelp =
     "      its name says; the message says why)\n"
     "  3   the file system refused an operation, or an input or output is no regular\n"
     "      file, or a write to standard output failed; the message names the\n"
-    "      operation, the path and the reason\n"
+    "      operation, the path and the reason (serve: the port cannot be listened on)\n"
     "  64  the command line is wrong\n";
 
 }  // namespace
@@ -126,6 +139,7 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (command == "plan") return plan_command(args, out, err);
     if (command == "generate") return generate_command(args, out, err);
     if (command == "package") return package_command(args, out, err);
+    if (command == "serve") return serve_command(args, out, err);
     if (command == "explain") return explain_command(args, out, err);
     if (command == "new") return new_command(args, out, err);
     if (command == "lsp") return lsp_command(args, out, err);

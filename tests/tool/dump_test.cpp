@@ -11,6 +11,7 @@
 #include "finish/encoders.h"
 #include "line_reader/geometry.h"
 #include "tool/dump.h"
+#include "tool/dump_terms.h"
 #include "tool/json_check.h"
 #include "tool/tool_run.h"
 
@@ -57,23 +58,67 @@ Build track_fixture() {
 
 TEST(DumpTrack, TextListsProfileRunsAndNonEmptyObjectCells) {
   EXPECT_EQ(dump("S_C.dat", track_file_bytes(track_fixture()), false, false),
-            "track file: 141 cells, 0 to 140\n"
+            "track file: 141 cells, 0 to 140; cell C is the 50 m from C x 50 m, and an object at "
+            "X m stands in cell X / 50 + 1\n"
             "profile, runs of equal cells:\n"
-            "  cells 0-2: montagna 0 velocita 18 (90 km/h) pendenza 100 (level) aderenza 100\n"
-            "  cells 3-4: montagna 2 velocita 18 (90 km/h) pendenza 100 (level) aderenza 100\n"
-            "  cell 5: montagna 0 velocita 18 (90 km/h) pendenza 97 (-3) aderenza 100\n"
-            "objects and approach marks:\n"
-            "  cell 1: dato1 5121 dato2 -77\n"
-            "  cell 2: preavviso 81\n"
-            "  cell 3: oggetto 1 (signal) dato1 42 dato4 8 tempo 255\n");
+            "  cells 0-2 (0-150 m): speed limit 90 km/h (velocita 18), level (pendenza 100), "
+            "adhesion 100 (aderenza)\n"
+            "  cells 3-4 (150-250 m): speed limit 90 km/h (velocita 18), level (pendenza 100), "
+            "adhesion 100 (aderenza), tunnel of type 2 (montagna)\n"
+            "  cell 5 (250-300 m): speed limit 90 km/h (velocita 18), gradient -3 (pendenza 97), "
+            "adhesion 100 (aderenza)\n"
+            "objects and approach marks (cell C holds the object of an entry at (C - 1) x 50 m):\n"
+            "  cell 1 (0 m): integrity marker 5121 (dato1), plain identification code -77 (dato2)\n"
+            "  cell 2 (50 m): approach mark 81 with nothing at its place (preavviso)\n"
+            "  cell 3 (100 m): signal, as its line gives them: sx 2, aspects s1 4 s2 0 s3 0; dx 2, "
+            "aspects d1 2 d2 0 d3 0; rapp 0; tempo 255 (dato1 42 dato2 0 dato3 0 dato4 8 tempo "
+            "255)\n");
+}
+
+// Each kind of object in words, and the approach marks told apart by what
+// stands where they count to: a signal with sx 2 and dx 2 marks its cells
+// with 81 to 84, as a station stop does.
+TEST(DumpTrack, ObjectsInAnAuthorsWords) {
+  std::vector<TrackCell> cells(40);
+  cells[10] = TrackCell{.oggetto = kSignal, .dato1 = 42, .dato2 = 11, .dato3 = 11, .dato4 = 18};
+  cells[8].preavviso = 81;  // 2 cells before the signal: its first mark
+  cells[20] = TrackCell{.oggetto = kStationStop, .dato1 = 3};
+  cells[19].preavviso = 81;  // 1 cell before the stop: its first mark
+  cells[25] = TrackCell{
+      .oggetto = kSpeedBoard, .dato1 = 90 * 20 + 60 / 5, .dato2 = 1800, .dato3 = 1800, .dato4 = 21};
+  cells[30] = TrackCell{.oggetto = kSlowdownStart, .dato1 = 30, .dato3 = 1};
+  cells[31] = TrackCell{.oggetto = kCodePoint, .dato1 = 180};
+  cells[32] = TrackCell{.oggetto = kIndicationBoard, .dato1 = 79};
+  cells[33] = TrackCell{.oggetto = 99};
+  const std::pair<size_t, const char*> cases[] = {
+      {8, "cell 8 (350 m): approach mark 1 of the signal in cell 10 (preavviso 81)"},
+      {10,
+       "cell 10 (450 m): signal, as its line gives them: sx 2, aspects s1 4 s2 1 s3 1; dx 2, "
+       "aspects d1 2 d2 1 d3 1; rapp 1 (dato1 42 dato2 11 dato3 11 dato4 18)"},
+      {19, "cell 19 (900 m): approach mark 1 of the station stop in cell 20 (preavviso 81)"},
+      {20, "cell 20 (950 m): stop marker of the station in slot 3 (dato1)"},
+      {25,
+       "cell 25 (1200 m): maximum-speed board, speeds in km/h: s side a 90, b 90, c 90; d side "
+       "a 60, b 0, c 0; stripes s side 2, d side 1 (dato1 1812 dato2 1800 dato3 1800 dato4 21)"},
+      {30,
+       "cell 30 (1450 m): slowdown start board, speed 30 km/h (dato1), its line's f_tt 1 "
+       "(dato3)"},
+      {31, "cell 31 (1500 m): cab code point sending code 180 (dato1)"},
+      {32, "cell 32 (1550 m): indication board, its text in slot 79 (dato1)"},
+      {33, "cell 33 (1600 m): an object of unknown kind 99 (oggetto)"},
+      {34, ""},
+  };
+  for (const auto& [cell, words] : cases) EXPECT_EQ(objects_in_words(cells, cell), words);
 }
 
 TEST(DumpTrack, AllGivesEveryCellWithEveryField) {
   const std::string text = dump("S_C.dat", track_file_bytes(track_fixture()), false, true);
   EXPECT_EQ(count(text, "\ncell "), 141u);
-  EXPECT_NE(text.find("\ncell 140: oggetto 0 (free) dato1 0 dato2 0 dato3 0 dato4 0 tempo 0 "
-                      "preavviso 0 montagna 0 velocita 0 (0 km/h) pendenza 0 (-100) aderenza 0\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(
+          "\ncell 140 (7000-7050 m): oggetto 0 (free) dato1 0 dato2 0 dato3 0 dato4 0 tempo 0 "
+          "preavviso 0 montagna 0 velocita 0 (0 km/h) pendenza 0 (-100) aderenza 0\n"),
+      std::string::npos);
 }
 
 TEST(DumpTrack, JsonHasTheSameSelection) {
@@ -113,11 +158,16 @@ TEST(DumpSlots, TextShowsNonEmptySlotsWithRolesAndUtf8Texts) {
   EXPECT_EQ(
       dump("S_C.sim", slot_bytes(slot_fixture()), false, false),
       "slot file: 87 slots, 0 to 86\n"
-      "slot 1 (station): tipo 23 valore1 -250 valore2 250 testo \"Citt\xC3\xA0 \\\"alta\\\"\" "
-      "valore4 25260 (07:01:00)\n"
-      "slot 2 (station): tipo 26 valore3 1000 testo \"Due\"\n"
-      "slot 80 (board text): testo \"(A  )(B\\\\)\"\n"
-      "slot 85 (scenery and name): testo \"Prova\"\n");
+      "slot 1 (station): station \"Citt\xC3\xA0 \\\"alta\\\"\", type 23 (tipo), from -250 to 250 m "
+      "(valore1, valore2), stop at 0 m (valore3), scheduled 07:01:00 (valore4); values 4 to 13 "
+      "of its line: 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+      "slot 2 (station): station \"Due\", type 26 (tipo), from 0 to 0 m (valore1, valore2), stop "
+      "at 1000 m (valore3), scheduled 00:00:00 (valore4); values 4 to 13 of its line: 0, 0, 0, 0, "
+      "0, 0, 0, 0, 0, 0\n"
+      "slot 80 (board text): text of an indication board \"(A  )(B\\\\)\"\n"
+      "slot 85 (scenery and name): backgrounds one 0 (valore1), two 0 (valore3), three 0 "
+      "(valore2); scenario name \"Prova\"; integrity marker 0 (intero1), position-weighted "
+      "identification code 0 (valore4)\n");
 }
 
 TEST(DumpSlots, JsonEscapesTextsAndAllGivesEverySlot) {

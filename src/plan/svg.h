@@ -32,7 +32,9 @@ class Svg {
   // `anchor` is start, middle or end.
   void text(Point at, std::string_view utf8, double size, std::string_view anchor,
             std::string_view style = "fill:#000");
-  void begin_group(std::string_view title);  // a <g> with a <title>, for viewers' tooltips
+  // A <g> with a <title>, for viewers' tooltips and assistive technology;
+  // `attributes` are written as given (already escaped), e.g. class="object".
+  void begin_group(std::string_view title, std::string_view attributes = {});
   void end_group();
 
   // The document with everything drawn so far, on a white page of that size.

@@ -1,7 +1,7 @@
-#include "tool/svg.h"
+#include "plan/svg.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace brevanto {
 namespace {
@@ -51,8 +51,8 @@ std::string xml_escape(std::string_view utf8) {
 std::string svg_number(double v) {
   if (!std::isfinite(v)) return "0";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  std::string s = buf;
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+  std::string s = error == std::errc{} ? std::string(buf, end) : "0";
   if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
   if (s == "-0") s = "0";
   return s;
@@ -101,8 +101,9 @@ void Svg::text(Point at, std::string_view utf8, double size, std::string_view an
            xml_escape(style) + "\">" + xml_escape(utf8) + "</text>\n";
 }
 
-void Svg::begin_group(std::string_view title) {
-  body_ += "<g><title>" + xml_escape(title) + "</title>\n";
+void Svg::begin_group(std::string_view title, std::string_view attributes) {
+  body_ += attributes.empty() ? "<g>" : "<g " + std::string(attributes) + ">";
+  body_ += "<title>" + xml_escape(title) + "</title>\n";
 }
 
 void Svg::end_group() {

@@ -1,0 +1,169 @@
+#include "preview/snapshot.h"
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "finish/cab_codes.h"
+#include "finish/identification.h"
+#include "plan/layout.h"
+#include "platform/console.h"
+#include "platform/cp1252.h"
+#include "platform/memory_file_system.h"
+#include "service_reader/reading.h"
+
+namespace brevanto {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> utf8_lines(const std::optional<std::string>& cp1252) {
+  std::vector<std::string> lines;
+  if (!cp1252) return lines;
+  std::istringstream in(cp1252_to_utf8(*cp1252));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string file_name(Source source, const ScenarioPaths& paths) {
+  const std::string& path =
+      source == Source::kLineDescription ? paths.line_description : paths.service_description;
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+// The build as the installer runs it, on a file system in memory; an
+// integrity failure ends it with the message the program would show.
+struct Built {
+  Build build;
+  std::optional<std::string> integrity_failure;
+};
+
+Built build_in_memory(const ScenarioIdentity& identity, const ScenarioPaths& paths,
+                      const PreviewSources& texts) {
+  Built result;
+  Build& b = result.build;
+  b.identity = identity;
+  b.paths = paths;
+  b.geometry_flag = 1;
+  MemoryFileSystem fs;
+  if (texts.line_description) fs.files()[paths.line_description] = *texts.line_description;
+  if (texts.service_description) {
+    fs.files()[paths.service_description] = *texts.service_description;
+  }
+  memorizza_dati(b, fs);
+  if (!b.has_track) return result;
+  place_cab_codes(b);
+  std::ostringstream out, err;
+  Console console{out, err};
+  try {
+    write_integrity(b, console);
+  } catch (const ProgramEnd& end) {
+    result.integrity_failure = end.message;
+  }
+  return result;
+}
+
+// "FILE:LINE" of every cell's object, the last entry that put one there.
+std::vector<std::string> origins_of(const Build& b) {
+  std::vector<std::string> origins(b.track.size());
+  for (const PlacedObject& o : b.placed) {
+    const Source source = o.entry.source;
+    if (o.cell < 0 || static_cast<size_t>(o.cell) >= origins.size()) continue;
+    if (source != Source::kLineDescription && source != Source::kServiceDescription) continue;
+    origins[static_cast<size_t>(o.cell)] =
+        file_name(source, b.paths) + ":" + std::to_string(o.entry.line);
+  }
+  return origins;
+}
+
+// A diagnostic without a place on the line takes that of the object its
+// entry put there, if any.
+void place_on_line(std::vector<PreviewDiagnostic>& diagnostics, const Build& b) {
+  for (PreviewDiagnostic& d : diagnostics) {
+    if (d.metre || d.line <= 0) continue;
+    for (const PlacedObject& o : b.placed) {
+      if (o.entry.source == d.source && o.entry.line == d.line) d.metre = o.position;
+    }
+  }
+}
+
+json source_key(Source s) {
+  if (s == Source::kLineDescription) return "line";
+  if (s == Source::kServiceDescription) return "service";
+  return nullptr;
+}
+
+json state_of(const Snapshot& snap, const Build& b, const std::vector<PreviewDiagnostic>& diags) {
+  json state;
+  state["version"] = snap.version;
+  state["name"] = cp1252_to_utf8(b.identity.name);
+  state["code"] = cp1252_to_utf8(b.identity.code);
+  state["line_length"] = b.has_track ? line_length(snap.plan) : 0;
+  state["drawable"] = snap.drawable;
+  if (snap.drawable) {
+    const MetreRange whole = *plan_range(snap.plan, {});
+    state["view"] = {{"from", whole.from}, {"to", whole.to}};
+    state["track_end"] =
+        snap.plan.path.empty() ? 0.0 : static_cast<double>(snap.plan.path.size() - 1);
+  }
+  json stations = json::array();
+  if (b.has_track) {
+    for (const ScenarioSlot* s : plan_stations(b.slots)) {
+      stations.push_back({{"name", cp1252_to_utf8(s->testo)},
+                          {"from", s->valore1},
+                          {"to", s->valore2},
+                          {"stop", s->valore3}});
+    }
+  }
+  state["stations"] = stations;
+  json list = json::array();
+  for (const PreviewDiagnostic& d : diags) {
+    json item = {{"severity", d.severity}, {"file", d.file}, {"line", d.line},
+                 {"message", d.message},   {"text", d.text}, {"source", source_key(d.source)}};
+    item["metre"] = d.metre ? json(*d.metre) : json(nullptr);
+    list.push_back(item);
+  }
+  state["diagnostics"] = list;
+  state["sources"] = {
+      {"line",
+       {{"file", file_name(Source::kLineDescription, b.paths)}, {"lines", snap.line_lines.size()}}},
+      {"service",
+       {{"file", file_name(Source::kServiceDescription, b.paths)},
+        {"lines", snap.service_lines.size()}}}};
+  return state;
+}
+
+}  // namespace
+
+Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
+                       const ScenarioPaths& paths, const PreviewSources& texts,
+                       const DiagnosticsOf& diagnostics_of) {
+  Snapshot snap;
+  snap.version = version;
+  snap.line_lines = utf8_lines(texts.line_description);
+  snap.service_lines = utf8_lines(texts.service_description);
+  Built built = build_in_memory(identity, paths, texts);
+  Build& b = built.build;
+  std::vector<PreviewDiagnostic> diags = diagnostics_of(b, texts);
+  if (!texts.unreadable.empty()) {
+    diags.insert(diags.begin(),
+                 {"error", Source::kNone, "", 0, texts.unreadable, texts.unreadable, {}});
+  }
+  if (built.integrity_failure) {
+    const std::string text = "integrity check failed:" + *built.integrity_failure;
+    diags.push_back({"error", Source::kNone, "", 0, text, text, {}});
+  }
+  place_on_line(diags, b);
+  if (b.has_track) {
+    snap.plan = PlanInput{b.track, b.slots, plan_path(b.grid), origins_of(b),
+                          plan_curvature(b.grid, b.track.size())};
+    snap.drawable = plan_range(snap.plan, {}).has_value();
+  }
+  if (snap.drawable) snap.whole_svg = plan_svg(snap.plan);
+  snap.state_json = state_of(snap, b, diags).dump();
+  return snap;
+}
+
+}  // namespace brevanto
