@@ -21,12 +21,31 @@ std::string dump(const ordered_json& j) {
   return j.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
+// A Windows path on a drive ("C:\a\b.txt"), which a file URI names as
+// "file:///C:/a/b.txt".
+bool on_drive(const std::string& path) {
+#ifdef _WIN32
+  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+         (path[2] == '\\' || path[2] == '/');
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 // A URI for a path: relative paths stay relative references, absolute ones
 // become file URIs; unreserved bytes and "/" are kept, every other byte
-// percent-encoded.
-std::string uri(const std::string& path) {
+// percent-encoded. On Windows "\\" separates as "/" does.
+std::string uri(std::string path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = path.rfind('/', 0) == 0 ? "file://" : "";
+  const bool drive = on_drive(path);
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+  std::string out = drive                     ? "file:///" + path.substr(0, 2)
+                    : path.rfind('/', 0) == 0 ? "file://"
+                                              : "";
+  if (drive) path.erase(0, 2);
   for (unsigned char c : path) {
     if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
       out += static_cast<char>(c);

@@ -2,6 +2,8 @@
 // programs and code-scanning services read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "authoring/explain.h"
@@ -96,7 +98,10 @@ TEST(FormatsTest, SarifHasTheRequiredPropertiesAndARuleForEveryResult) {
                               .at("physicalLocation")
                               .at("artifactLocation")
                               .at("uri");
-  EXPECT_EQ(uri.rfind("file:///tmp/", 0), 0u) << uri;
+  // The absolute path of the scratch folder, as a file URI.
+  std::string temp = std::filesystem::temp_directory_path().generic_string();
+  if (temp.front() != '/') temp.insert(0, "/");
+  EXPECT_EQ(uri.rfind("file://" + temp, 0), 0u) << uri;
   EXPECT_EQ(uri.substr(uri.size() - 12), "/P_linea.txt") << uri;
   const ToolRun bad = tool({"check", "--name", "P", "--code", "P1", "--diagnostics-format=xml"});
   EXPECT_EQ(bad.status, 64);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/paths.h"
 #include "tool/tool_run.h"
 
 namespace brevanto {
@@ -14,21 +15,22 @@ TEST(NewTest, WritesASoundScenarioAndNeverReplacesAFile) {
   const std::string dir = folder.path();
   const ToolRun made = tool({"new", "--dir", dir, "--name", "Nuova", "--code", "N1"});
   EXPECT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(made.out, dir + "/Nuova_linea.txt\n" + dir + "/Nuova_N1-.txt\n");
+  EXPECT_EQ(made.out,
+            join_path(dir, "Nuova_linea.txt") + "\n" + join_path(dir, "Nuova_N1-.txt") + "\n");
   const ToolRun checked = tool({"check", "--dir", dir, "--name", "Nuova", "--code", "N1"});
   EXPECT_EQ(checked.status, 0);
   EXPECT_EQ(checked.err, "");
   EXPECT_EQ(checked.out, "ok\n");
 
   // The author's own line description stays as it is.
-  std::ofstream(dir + "/Altra_linea.txt") << "mine";
+  std::ofstream(join_path(dir, "Altra_linea.txt")) << "mine";
   const ToolRun again = tool({"new", "--dir", dir, "--name", "Altra", "--code", "A1"});
   EXPECT_EQ(again.status, 3);
-  EXPECT_EQ(again.err,
-            "scenario-tool: '" + dir + "/Altra_linea.txt' exists; new never replaces a file\n");
-  std::ifstream in(dir + "/Altra_linea.txt");
+  EXPECT_EQ(again.err, "scenario-tool: '" + join_path(dir, "Altra_linea.txt") +
+                           "' exists; new never replaces a file\n");
+  std::ifstream in(join_path(dir, "Altra_linea.txt"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
-  EXPECT_FALSE(std::filesystem::exists(dir + "/Altra_A1-.txt"));
+  EXPECT_FALSE(std::filesystem::exists(join_path(dir, "Altra_A1-.txt")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "authoring/explain.h"
+#include "platform/paths.h"
 #include "tool/tool_run.h"
 
 namespace brevanto::testing {
@@ -40,12 +41,12 @@ inline Checked check_scenario(const std::string& line, const std::string& servic
                               std::vector<std::string> extra = {}) {
   TempFolder folder;
   const std::string dir = folder.path();
-  std::ofstream(dir + "/P_linea.txt", std::ios::binary) << line;
-  std::ofstream(dir + "/P_P1-.txt", std::ios::binary) << service;
+  std::ofstream(join_path(dir, "P_linea.txt"), std::ios::binary) << line;
+  std::ofstream(join_path(dir, "P_P1-.txt"), std::ios::binary) << service;
   std::vector<std::string> args{"check", "--dir", dir, "--name", "P", "--code", "P1"};
   args.insert(args.end(), extra.begin(), extra.end());
   const ToolRun run = tool(args);
-  Checked c{run.status, run.out, without(run.err, dir + "/"), ""};
+  Checked c{run.status, run.out, without(run.err, join_path(dir, "")), ""};
   std::istringstream in(c.err);
   for (std::string l; std::getline(in, l);) {
     if (l.empty() || l[0] == ' ') continue;
