@@ -58,7 +58,7 @@ struct Spot {
 // One entry being read: its catalogue row, where its keyword stands, and
 // where its last value was read.
 struct EntryRead {
-  const EntrySpec* spec = nullptr;
+  const EntrySpec* form = nullptr;
   Spot at;
   int32_t last_value_line = 0;
   bool reported = false;      // one warning about its values is enough
@@ -126,10 +126,10 @@ bool looks_like_entry_or_header(std::string_view field) {
 void too_few(Walk& w, EntryRead& e, size_t index, std::string_view field) {
   if (e.reported) return;
   e.reported = true;
-  const EntrySpec& spec = *e.spec;
+  const EntrySpec& form = *e.form;
   warn(w, e.at, "too-few-values",
-       quote(spec.keyword) + " takes " + std::to_string(spec.values.size()) + " values; its " +
-           ordinal(index + 1) + " (" + std::string(spec.values[index].name) + ") is read from " +
+       quote(form.keyword) + " takes " + std::to_string(form.values.size()) + " values; its " +
+           ordinal(index + 1) + " (" + std::string(form.values[index].name) + ") is read from " +
            quote(field) + " on line " + std::to_string(w.in.line()) +
            ", so what follows is read out of step",
        {Note{here(w), "the " + ordinal(index + 1) + " value is read here"}});
@@ -148,8 +148,8 @@ void check_number(Walk& w, EntryRead& e, size_t index, int64_t value) {
     const std::string_view field = field_at(w);
     if (looks_like_entry_or_header(field)) return too_few(w, e, index, field);
     return warn(w, here(w), "not-a-number",
-                quote(token) + " is not a number and reads as 0 (" + quote(e.spec->keyword) +
-                    ", value " + std::string(e.spec->values[index].name) + ")");
+                quote(token) + " is not a number and reads as 0 (" + quote(e.form->keyword) +
+                    ", value " + std::string(e.form->values[index].name) + ")");
   }
   const size_t sign = (token[0] == '+' || token[0] == '-') ? 1 : 0;
   size_t end = sign;
@@ -183,9 +183,9 @@ void check_number(Walk& w, EntryRead& e, size_t index, int64_t value) {
 // Reads value `index` of the entry; false when the file ends first or the
 // number does not fit (the build rejects those itself).
 bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
-  const ValueSpec& spec = e.spec->values[index];
+  const ValueSpec& form = e.form->values[index];
   try {
-    switch (spec.type) {
+    switch (form.type) {
       case ValueType::kInt32:
         number = w.in.i32();
         break;
@@ -214,7 +214,7 @@ bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
 
 // Blanks, tabs or semicolons inside a keyword field that ends in a number:
 // values meant to be separated by commas. True when it warned.
-bool check_separators(Walk& w, const EntrySpec& spec, std::string_view field, Spot at) {
+bool check_separators(Walk& w, const EntrySpec& form, std::string_view field, Spot at) {
   const std::string_view text = trimmed(field);
   if (text.empty() || !is_digit(text.back())) return false;
   if (text.find_last_of(" \t;") == std::string_view::npos) return false;
@@ -222,7 +222,7 @@ bool check_separators(Walk& w, const EntrySpec& spec, std::string_view field, Sp
        quote(text) +
            " holds values separated by blanks, tabs or semicolons, which make one field: "
            "separate them with commas; " +
-           quote(spec.keyword) + " reads its values from the fields after it");
+           quote(form.keyword) + " reads its values from the fields after it");
   return true;
 }
 
@@ -238,10 +238,10 @@ struct LineFacts {
   Location start;  // the "[generale]" of the service description
 };
 
-void check_profile(Walk& w, Profile& p, const EntrySpec& spec, int64_t position, Spot at) {
+void check_profile(Walk& w, Profile& p, const EntrySpec& form, int64_t position, Spot at) {
   if (p.seen && position < p.previous) {
     warn(w, at, "profile-backwards",
-         quote(spec.keyword) + " at " + std::to_string(position) + " m comes after one at " +
+         quote(form.keyword) + " at " + std::to_string(position) + " m comes after one at " +
              std::to_string(p.previous) +
              " m: positions must grow, so the line before it is never written");
   }
@@ -249,29 +249,29 @@ void check_profile(Walk& w, Profile& p, const EntrySpec& spec, int64_t position,
   p.previous = position;
 }
 
-bool position_like(const EntrySpec& spec) {
-  return spec.section != Section::kGeneral && spec.values[0].unit == "m";
+bool position_like(const EntrySpec& form) {
+  return form.section != Section::kGeneral && form.values[0].unit == "m";
 }
 
-void check_values(Walk& w, LineFacts& facts, const EntrySpec& spec,
+void check_values(Walk& w, LineFacts& facts, const EntrySpec& form,
                   const std::array<int64_t, 17>& v, Spot at) {
-  if (spec.keyword == "lunghezza percorso") facts.length = v[0];
-  if (position_like(spec) && facts.length >= 0 && v[0] > facts.length) {
+  if (form.keyword == "lunghezza percorso") facts.length = v[0];
+  if (position_like(form) && facts.length >= 0 && v[0] > facts.length) {
     warn(w, at, "beyond-line-end",
          "position " + std::to_string(v[0]) + " m lies beyond the line's length of " +
              std::to_string(facts.length) + " m, in the stretch of track past its end");
   }
-  if (spec.keyword == "pendenza") check_profile(w, facts.gradient, spec, v[0], at);
-  if (spec.keyword == "aderenza") check_profile(w, facts.adhesion, spec, v[0], at);
-  if (spec.keyword == "velocita") {
+  if (form.keyword == "pendenza") check_profile(w, facts.gradient, form, v[0], at);
+  if (form.keyword == "aderenza") check_profile(w, facts.adhesion, form, v[0], at);
+  if (form.keyword == "velocita") {
     if (!facts.speed.seen && v[0] > 0) {
       warn(w, at, "no-speed-from-0",
            "the first speed limit starts at " + std::to_string(v[0]) +
                " m: the line before it has a speed limit of 0 km/h; add 'velocita, 0, ...'");
     }
-    check_profile(w, facts.speed, spec, v[0], at);
+    check_profile(w, facts.speed, form, v[0], at);
   }
-  if (spec.keyword == "orologio" &&
+  if (form.keyword == "orologio" &&
       (v[0] < 0 || v[0] > 23 || v[1] < 0 || v[1] > 59 || v[2] < 0 || v[2] > 59)) {
     warn(w, at, "clock-out-of-range",
          "the clock " + std::to_string(v[0]) + ":" + std::to_string(v[1]) + ":" +
@@ -283,18 +283,18 @@ void check_values(Walk& w, LineFacts& facts, const EntrySpec& spec,
 
 // Reads every value of one entry; false when the file ends in them.
 // `reported`: a warning about the entry was given already.
-bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& spec, Spot at, bool reported) {
-  EntryRead e{&spec, at, at.line, reported, false};
+bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& form, Spot at, bool reported) {
+  EntryRead e{&form, at, at.line, reported, false};
   std::array<int64_t, 17> values{};  // the longest entry, a station, takes 17
-  for (size_t k = 0; k < spec.values.size(); ++k) {
+  for (size_t k = 0; k < form.values.size(); ++k) {
     if (!read_value(w, e, k, values[k])) return false;
   }
   ++w.recognised;
   w.surplus_line = e.last_value_line;
   // Values read out of step say nothing more, and neither does what follows them.
-  w.surplus_entry = e.reported ? nullptr : &spec;
-  if (!e.reported && !e.value_warned) check_values(w, facts, spec, values, at);
-  if (spec.keyword == "velocita") facts.speed.seen = true;
+  w.surplus_entry = e.reported ? nullptr : &form;
+  if (!e.reported && !e.value_warned) check_values(w, facts, form, values, at);
+  if (form.keyword == "velocita") facts.speed.seen = true;
   return true;
 }
 
@@ -303,7 +303,7 @@ bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& spec, Spot at, bool 
 void check_surplus(Walk& w, std::string_view field, Spot at) {
   if (w.surplus_entry == nullptr || at.line != w.surplus_line) return;
   if (!starts_with_number(trimmed(field))) return;
-  const EntrySpec& spec = *w.surplus_entry;
+  const EntrySpec& form = *w.surplus_entry;
   w.surplus_entry = nullptr;
   const std::string_view line = w.in.written_line();  // the field just read is on it
   bool decimal_comma = false;
@@ -312,7 +312,7 @@ void check_surplus(Walk& w, std::string_view field, Spot at) {
   }
   warn(
       w, at, "too-many-values",
-      quote(spec.keyword) + " takes " + std::to_string(spec.values.size()) + " values; " +
+      quote(form.keyword) + " takes " + std::to_string(form.values.size()) + " values; " +
           quote(trimmed(field)) +
           " and what follows on this line stand where a keyword is expected and are ignored" +
           (decimal_comma ? " (a decimal comma splits one value in two: write whole numbers)" : ""));
@@ -370,17 +370,17 @@ std::optional<KeywordField> next_keyword(Walk& w, int skips) {
 
 // A comment that hides no entry is harmless; one whose later field, or whose
 // third line in a row, is read as an entry is not. True when it warned.
-bool check_comment(Walk& w, const KeywordField& k, const EntrySpec& spec, int skips) {
+bool check_comment(Walk& w, const KeywordField& k, const EntrySpec& form, int skips) {
   if (k.comment_taken) {
     warn(w, k.at, "comment-read",
          "this is comment number " + std::to_string(skips + 1) +
-             " in a row, which is read as an entry: " + quote(spec.keyword));
+             " in a row, which is read as an entry: " + quote(form.keyword));
     return true;
   }
   if (k.comment_line != k.at.line) return false;
   warn(w, k.at, "comment-entry",
        "the comment on this line holds a comma: the field after it, " + quote(trimmed(k.field)) +
-           ", is read as the entry " + quote(spec.keyword));
+           ", is read as the entry " + quote(form.keyword));
   return true;
 }
 
@@ -390,15 +390,15 @@ int apply_entries(Walk& w, LineFacts& facts, Section section, const KeywordField
                   bool geometry) {
   int found = 0;
   bool reported = false;
-  for (const EntrySpec& spec : section_entries(section)) {
-    if (!recognises(spec, k.field)) continue;
-    if (spec.word == "curva" && !geometry) continue;
+  for (const EntrySpec& form : section_entries(section)) {
+    if (!recognises(form, k.field)) continue;
+    if (form.word == "curva" && !geometry) continue;
     if (found == 0) {
-      reported = check_comment(w, k, spec, skips);
-      reported = check_separators(w, spec, k.field, k.at) || reported;
+      reported = check_comment(w, k, form, skips);
+      reported = check_separators(w, form, k.field, k.at) || reported;
     }
     ++found;
-    if (!read_entry(w, facts, spec, k.at, reported)) return -1;
+    if (!read_entry(w, facts, form, k.at, reported)) return -1;
   }
   return found;
 }
@@ -418,9 +418,9 @@ std::optional<Spot> find_start(Walk& w) {
   return std::nullopt;
 }
 
-void warn_misplaced(Walk& w, const KeywordField& k, const EntrySpec& spec, std::string_view where) {
+void warn_misplaced(Walk& w, const KeywordField& k, const EntrySpec& form, std::string_view where) {
   warn(w, k.at, "misplaced-entry",
-       quote(spec.keyword) + " is " + std::string(where) + " and is ignored here");
+       quote(form.keyword) + " is " + std::string(where) + " and is ignored here");
 }
 
 // The general section; true when a header closed it.

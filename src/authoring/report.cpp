@@ -57,9 +57,9 @@ std::pair<std::string, std::string> read_failure(const Build& b, const std::stri
   const std::string entry = keyword.empty() ? "an entry" : "'" + cp1252_to_utf8(keyword) + "'";
   switch (f.kind) {
     case FailureKind::kEndOfFile: {
-      const EntrySpec* spec = find_any_entry(keyword);
+      const EntrySpec* form = find_any_entry(keyword);
       const std::string takes =
-          spec ? ", which takes " + std::to_string(spec->values.size()) + " values" : "";
+          form ? ", which takes " + std::to_string(form->values.size()) + " values" : "";
       return {"code-25-end-of-file", "the file ends before the last value of " + entry + takes};
     }
     case FailureKind::kNumberTooWide:
