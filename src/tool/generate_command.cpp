@@ -8,6 +8,7 @@
 #include "tool/generator.h"
 #include "tool/options.h"
 #include "tool/scenario_options.h"
+#include "tool/source_writing.h"
 
 namespace brevanto {
 namespace {
@@ -40,18 +41,8 @@ int generate_command(const std::vector<std::string>& args, std::ostream& out, st
   }
 
   const GeneratedSources sources = generate_scenario(length, seed);
-  const ScenarioPaths& paths = scenario.paths;
-  auto fs = make_real_file_system();
-  try {
-    write_bytes(*fs, paths.line_description, sources.line_description);
-    write_bytes(*fs, paths.service_description, sources.service_description);
-    fs->commit();
-  } catch (const FileError& e) {
-    err << "scenario-tool: " << e.what() << '\n';
-    return kExitFileError;
-  }
-  out << paths.line_description << '\n' << paths.service_description << '\n';
-  return kExitOk;
+  return write_text_sources(scenario.paths, sources.line_description, sources.service_description,
+                            /*keep_existing=*/false, out, err);
 }
 
 }  // namespace brevanto

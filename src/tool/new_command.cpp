@@ -9,6 +9,7 @@
 #include "tool/commands.h"
 #include "tool/options.h"
 #include "tool/scenario_options.h"
+#include "tool/source_writing.h"
 
 namespace brevanto {
 
@@ -18,23 +19,8 @@ int new_command(const std::vector<std::string>& args, std::ostream& out, std::os
   // NAME and CODE follow the rules of every scenario, checked before anything is written.
   const ScenarioPaths paths = scenario_options(options).paths;
   const StarterSources sources = starter_scenario();
-  auto fs = make_real_file_system();
-  try {
-    for (const std::string& path : {paths.line_description, paths.service_description}) {
-      if (fs->exists(path)) {
-        err << "scenario-tool: '" << path << "' exists; new never replaces a file\n";
-        return kExitFileError;
-      }
-    }
-    write_bytes(*fs, paths.line_description, sources.line_description);
-    write_bytes(*fs, paths.service_description, sources.service_description);
-    fs->commit();
-  } catch (const FileError& e) {
-    err << "scenario-tool: " << e.what() << '\n';
-    return kExitFileError;
-  }
-  out << paths.line_description << '\n' << paths.service_description << '\n';
-  return kExitOk;
+  return write_text_sources(paths, sources.line_description, sources.service_description,
+                            /*keep_existing=*/true, out, err);
 }
 
 }  // namespace brevanto

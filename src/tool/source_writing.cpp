@@ -1,0 +1,30 @@
+#include "tool/source_writing.h"
+
+#include "platform/file_system.h"
+#include "startup/startup.h"
+
+namespace brevanto {
+
+int write_text_sources(const ScenarioPaths& paths, std::string_view line_description,
+                       std::string_view service_description, bool keep_existing, std::ostream& out,
+                       std::ostream& err) {
+  auto fs = make_real_file_system();
+  try {
+    for (const std::string& path : {paths.line_description, paths.service_description}) {
+      if (keep_existing && fs->exists(path)) {
+        err << "scenario-tool: '" << path << "' exists; new never replaces a file\n";
+        return kExitFileError;
+      }
+    }
+    write_bytes(*fs, paths.line_description, line_description);
+    write_bytes(*fs, paths.service_description, service_description);
+    fs->commit();
+  } catch (const FileError& e) {
+    err << "scenario-tool: " << e.what() << '\n';
+    return kExitFileError;
+  }
+  out << paths.line_description << '\n' << paths.service_description << '\n';
+  return kExitOk;
+}
+
+}  // namespace brevanto
