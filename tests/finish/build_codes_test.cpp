@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "crlf.h"
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
 
@@ -16,15 +17,6 @@ namespace brevanto {
 namespace {
 
 constexpr int32_t kUntouched = -424242;  // a position no rejection records
-
-std::string crlf(std::string_view lf_text) {
-  std::string out;
-  for (char c : lf_text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // A line of 5000 m (cells 0 to 240) with whatever body it is given.
 std::string line_with(std::string_view body) {

@@ -3,21 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "crlf.h"
 #include "line_reader/line_reader.h"
 #include "model/build.h"
 #include "platform/memory_file_system.h"
 
 namespace brevanto::testing {
-
-// Text written with LF line ends, as the sources are, made CR LF.
-inline std::string crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 struct LineFixture {
   MemoryFileSystem fs;

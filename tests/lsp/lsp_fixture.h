@@ -3,20 +3,11 @@
 #include <map>
 #include <string>
 
+#include "crlf.h"
 #include "lsp/server.h"
 #include "sources/embedded_scenario.h"
 
 namespace brevanto::lsp {
-
-// The embedded sources with CR LF line ends, as the installer writes them.
-inline std::string crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 inline const std::string kFolder = "/scenario";
 inline const std::string kLineUri = "file:///scenario/Brevanto_linea.txt";

@@ -7,21 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "crlf.h"
 #include "model/build.h"
 #include "platform/memory_file_system.h"
 #include "service_reader/service_reader.h"
 
 namespace brevanto::testing {
-
-// Text lines joined with CR LF, as the writer makes them.
-inline std::string crlf(std::string_view lf_text) {
-  std::string out;
-  for (char c : lf_text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 class ServiceReaderTest : public ::testing::Test {
  protected:
