@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "finish/build.h"
-#include "platform/memory_file_system.h"
 
 namespace brevanto {
 namespace {
@@ -73,12 +71,7 @@ Build built(const Probe& p) {
   Build b;
   b.identity = {"Prova", "P1"};
   b.paths = scenario_paths("s", b.identity);
-  MemoryFileSystem fs;
-  fs.files()[b.paths.line_description] = p.line;
-  fs.files()[b.paths.service_description] = p.service;
-  std::ostringstream out, err;
-  Console console{out, err};
-  memorizza_percorso(b, fs, console, 1);
+  build_in_memory(b, SourcePair{p.line, p.service}, 1);
   return b;
 }
 
