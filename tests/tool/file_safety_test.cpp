@@ -358,13 +358,33 @@ TEST_F(FileSafetyTest, OutputThatCannotBeWrittenIsAFileError) {
     EXPECT_EQ(err.str(),
               "scenario-tool: cannot write 'standard output': No space left on device\n");
   }
-  // The real standard output, onto a full device.
-  const std::string command = std::string(BREVANTO_BIN_DIR) + "/scenario-tool dump " + dir_ +
-                              "/P_linea.dat > /dev/full 2>" + root_ + "/err";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
-  EXPECT_EQ(slurp(root_ + "/err"),
-            "scenario-tool: cannot write 'standard output': No space left on device\n");
+}
+
+TEST_F(FileSafetyTest, EveryCommandReportsAFullStandardOutput) {
+  build_scenario();
+  const std::string scenario = "--dir " + dir_ + " --name P --code C1";
+  const std::string package = std::string(BREVANTO_FIXTURES) + "/second_scenario --installer " +
+                              BREVANTO_BIN_DIR + "/brevanto -o " + root_ + "/outside/package";
+  // Each prints on standard output when all goes well: "ok", a log, a text.
+  const char* const commands[] = {
+      "check",     "build", "check --diagnostics-format=json", "build --diagnostics-format=sarif",
+      "plan -o -", "dump"};
+  std::vector<std::string> lines;
+  for (const char* command : commands) lines.push_back(std::string(command) + " " + scenario);
+  lines.back() = "dump " + dir_ + "/P_linea.dat";
+  for (const char* other : {"explain", "explain 16", "explain near-keyword", "--help", "help"}) {
+    lines.push_back(other);
+  }
+  lines.push_back("package " + package);
+  for (const std::string& line : lines) {
+    const std::string command = std::string(BREVANTO_BIN_DIR) + "/scenario-tool " + line +
+                                " > /dev/full 2>" + root_ + "/err";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << line << ": " << status;
+    EXPECT_EQ(slurp(root_ + "/err"),
+              "scenario-tool: cannot write 'standard output': No space left on device\n")
+        << line;
+  }
 }
 
 TEST_F(FileSafetyTest, AFloodOfOneWarningIsCutShort) {
