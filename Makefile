@@ -61,7 +61,7 @@ clean:
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, from
 # the corpus of earlier runs, the seeds and the inputs of past findings.
-FUZZERS = line service both lsp package
+FUZZERS = line service both lsp package image
 fuzz: deps-fuzz
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBREVANTO_FUZZ=ON -DBREVANTO_TESTS=OFF
