@@ -80,7 +80,8 @@ struct Walk {
   FieldStream in;
   std::string file;
   Findings& found;
-  int32_t surplus_line = 0;  // the line of the last entry's values, where more are surplus
+  int32_t surplus_line = 0;          // the line of the last entry's values, where more are surplus
+  int32_t surplus_keyword_line = 0;  // the line of that entry's keyword
   const EntrySpec* surplus_entry = nullptr;
   int recognised = 0;  // entries read
 };
@@ -98,14 +99,16 @@ Location here(const Walk& w) {
 }
 
 void warn(Walk& w, const Location& at, std::string rule, std::string message,
-          std::vector<Note> notes = {}) {
+          std::vector<Note> notes = {}, std::vector<Fix> fixes = {}) {
   if (++w.found.counts[warning_kind(rule, message)] > kWarningsKept) return;
-  w.found.kept.push_back(
-      Diagnostic{Severity::kWarning, at, std::move(rule), std::move(message), std::move(notes)});
+  Diagnostic d{Severity::kWarning, at, std::move(rule), std::move(message), std::move(notes)};
+  d.fixes = std::move(fixes);
+  w.found.kept.push_back(std::move(d));
 }
 
-void warn(Walk& w, Spot at, std::string rule, std::string message, std::vector<Note> notes = {}) {
-  warn(w, located(w, at), std::move(rule), std::move(message), std::move(notes));
+void warn(Walk& w, Spot at, std::string rule, std::string message, std::vector<Note> notes = {},
+          std::vector<Fix> fixes = {}) {
+  warn(w, located(w, at), std::move(rule), std::move(message), std::move(notes), std::move(fixes));
 }
 
 // The field that starts at the place just read, up to its comma or line end:
@@ -291,11 +294,50 @@ bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& form, Spot at, bool 
   }
   ++w.recognised;
   w.surplus_line = e.last_value_line;
+  w.surplus_keyword_line = at.line;
   // Values read out of step say nothing more, and neither does what follows them.
   w.surplus_entry = e.reported ? nullptr : &form;
   if (!e.reported && !e.value_warned) check_values(w, facts, form, values, at);
   if (form.keyword == "velocita") facts.speed.seen = true;
   return true;
+}
+
+// The commas between two digits on a line.
+std::vector<size_t> digit_commas(std::string_view line) {
+  std::vector<size_t> commas;
+  for (size_t i = 1; i + 1 < line.size(); ++i) {
+    if (line[i] == ',' && is_digit(line[i - 1]) && is_digit(line[i + 1])) commas.push_back(i);
+  }
+  return commas;
+}
+
+// A decimal comma split one value in two when the line holds the entry's
+// keyword, its values, one field more and one comma between digits: the fix
+// writes the whole number the build reads for the value with a decimal point.
+// With more such commas, which one was meant is unclear: no fix.
+std::vector<Fix> decimal_comma_fix(const Walk& w, std::string_view line, Spot at,
+                                   const std::vector<size_t>& commas) {
+  const bool one_more = w.surplus_keyword_line == at.line &&
+                        line.find(',', static_cast<size_t>(at.end_column - 1)) == line.npos;
+  if (!one_more || commas.size() != 1) return {};
+  const size_t comma = commas[0];
+  size_t start = comma;
+  size_t end = comma + 1;
+  while (start > 0 && is_digit(line[start - 1])) --start;
+  while (end < line.size() && is_digit(line[end])) ++end;
+  if (start > 0 && line[start - 1] == '-') --start;
+  const std::string written(line.substr(start, end - start));
+  std::string decimal = written;
+  decimal[comma - start] = '.';
+  std::string whole;
+  try {
+    whole = std::to_string(FieldStream(decimal).i32());
+  } catch (const ReadFailure&) {
+    return {};  // too wide for any value: the build rejects it itself
+  }
+  const Location range{w.file, at.line, static_cast<int32_t>(start) + 1,
+                       static_cast<int32_t>(end) + 1};
+  return {Fix{"Write " + written + " as the whole number " + whole, range, whole}};
 }
 
 // A keyword field that begins with a number on the line of the last entry's
@@ -306,16 +348,14 @@ void check_surplus(Walk& w, std::string_view field, Spot at) {
   const EntrySpec& form = *w.surplus_entry;
   w.surplus_entry = nullptr;
   const std::string_view line = w.in.written_line();  // the field just read is on it
-  bool decimal_comma = false;
-  for (size_t i = 1; i + 1 < line.size(); ++i) {
-    decimal_comma |= line[i] == ',' && is_digit(line[i - 1]) && is_digit(line[i + 1]);
-  }
+  const std::vector<size_t> commas = digit_commas(line);
   warn(
       w, at, "too-many-values",
       quote(form.keyword) + " takes " + std::to_string(form.values.size()) + " values; " +
           quote(trimmed(field)) +
           " and what follows on this line stand where a keyword is expected and are ignored" +
-          (decimal_comma ? " (a decimal comma splits one value in two: write whole numbers)" : ""));
+          (commas.empty() ? "" : " (a decimal comma splits one value in two: write whole numbers)"),
+      {}, decimal_comma_fix(w, line, at, commas));
 }
 
 // The usual texts of the keywords of a section, for the near-miss warning.
@@ -342,7 +382,8 @@ void check_near_keyword(Walk& w, std::string_view field, Spot at,
   if (trimmed(field).size() < 4) return;  // too short to be a keyword gone wrong
   std::vector<std::string_view> views(texts.begin(), texts.end());
   if (std::optional<std::string_view> usual = near_keyword(field, views)) {
-    warn(w, at, "near-keyword", near_keyword_warning(field, *usual));
+    warn(w, at, "near-keyword", near_keyword_warning(field, *usual), {},
+         {Fix{"Replace with '" + std::string(*usual) + "'", located(w, at), std::string(*usual)}});
   }
 }
 
@@ -551,12 +592,14 @@ std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_vi
   const bool utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ||
                      bytes.substr(0, 200).find('\0') != std::string_view::npos;
   if (utf16) {
-    return Diagnostic{Severity::kWarning,
-                      Location{std::string(file), 1, 0, 0},
-                      "encoding",
-                      "this file is saved as UTF-16, but sources are read as Windows-1252, one "
-                      "byte a character: no keyword is recognised; save it as Windows-1252",
-                      {}};
+    Diagnostic d{Severity::kWarning,
+                 Location{std::string(file), 1, 0, 0},
+                 "encoding",
+                 "this file is saved as UTF-16, but sources are read as Windows-1252, one "
+                 "byte a character: no keyword is recognised; save it as Windows-1252",
+                 {}};
+    d.encoding = Encoding::kUtf16;
+    return d;
   }
   // Plain ASCII is the same in every one of them: look only at the other bytes.
   size_t i = 0, length = 0;
@@ -580,13 +623,15 @@ std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_vi
   }
   const std::string_view word = bytes.substr(start, end - start);
   const auto column = static_cast<int32_t>(start - line_start + 1);
-  return Diagnostic{
+  Diagnostic d{
       Severity::kWarning,
       Location{std::string(file), line, column, column + static_cast<int32_t>(word.size())},
       "encoding",
       "this file is saved as UTF-8, but sources are read as Windows-1252: '" + std::string(word) +
           "' will show as " + quote(word) + "; save it as Windows-1252",
       {}};
+  d.encoding = Encoding::kUtf8;
+  return d;
 }
 
 }  // namespace
@@ -598,7 +643,7 @@ std::vector<Diagnostic> lint_sources(const LintInput& input) {
   const auto readable = [&found](std::string_view file, const std::string& bytes) {
     std::optional<Diagnostic> d = encoding_warning(file, bytes);
     if (d) found.kept.push_back(*d);
-    return !d || d->message.find("UTF-16") == std::string::npos;
+    return !d || d->encoding != Encoding::kUtf16;
   };
   if (input.line != nullptr && readable(input.line_file, *input.line)) {
     Walk w(input.line_file, *input.line, found);

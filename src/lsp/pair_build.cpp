@@ -58,6 +58,7 @@ PairBuild build_pair(const PairTexts& texts) {
     memorizza_percorso(b, fs, console, 1);
   } catch (const ProgramEnd& end) {
     result.integrity_failure = end.message;
+    result.integrity_number = end.number;
   }
   return result;
 }
