@@ -10,14 +10,12 @@
 #include "authoring/source_texts.h"
 #include "line_reader/field_stream.h"
 #include "line_reader/keywords.h"
+#include "line_reader/reading_rules.h"
 #include "model/build.h"
 #include "platform/cp1252.h"
 
 namespace brevanto {
 namespace {
-
-constexpr int kGeneralCommentSkips = 10;
-constexpr int kCommentSkips = 2;
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -122,7 +120,7 @@ std::string_view field_at(const Walk& w) {
 }
 
 bool looks_like_entry_or_header(std::string_view field) {
-  return find_any_entry(field) != nullptr || (!field.empty() && field[0] == '[');
+  return find_any_entry(field) != nullptr || is_section_header(field);
 }
 
 // A value that holds the next entry's keyword: the entry has too few values.
@@ -399,11 +397,11 @@ struct KeywordField {
 std::optional<KeywordField> next_keyword(Walk& w, int skips) {
   if (w.in.exhausted()) return std::nullopt;
   KeywordField k{w.in.text(), spot(w), 0, false};
-  for (int n = 0; n < skips && has(k.field, "-"); ++n) {
+  for (int n = 0; n < skips && is_comment(k.field); ++n) {
     if (w.in.exhausted()) return std::nullopt;
     const int32_t comment = k.at.line;
     k = KeywordField{w.in.text(), spot(w), comment, false};
-    k.comment_taken = n + 1 == skips && has(k.field, "-");
+    k.comment_taken = n + 1 == skips && is_comment(k.field);
   }
   if (w.in.exhausted()) return std::nullopt;
   return k;
@@ -444,17 +442,11 @@ int apply_entries(Walk& w, LineFacts& facts, Section section, const KeywordField
   return found;
 }
 
-bool closes_general_section(std::string_view field) {
-  const size_t start = field.find_first_not_of(" \t");
-  if (start != std::string_view::npos && field[start] == '-') return false;
-  return has(field, "[") && has(field, "]");
-}
-
 // Passes over everything up to the first "[generale]"; its place, or nullopt.
 std::optional<Spot> find_start(Walk& w) {
   while (!w.in.exhausted()) {
     const std::string_view field = w.in.text();
-    if (has_nocase(field, "[generale]")) return spot(w);
+    if (opens_description(field)) return spot(w);
   }
   return std::nullopt;
 }
@@ -480,7 +472,7 @@ bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
         check_near_keyword(w, k->field, k->at, texts);
       }
     }
-    if (closes_general_section(k->field)) {
+    if (is_section_header(k->field)) {
       for (const KeywordField& entry : body_entries) {
         warn_misplaced(w, entry, *find_entry(Section::kBody, entry.field),
                        "a body entry in the general section; write it after a header such as "
