@@ -7,6 +7,7 @@
 #include <string>
 
 #include "authoring/catalogue.h"
+#include "authoring/entry_map.h"
 #include "authoring/source_texts.h"
 #include "line_reader/field_stream.h"
 #include "line_reader/keywords.h"
@@ -72,12 +73,16 @@ struct Findings {
 };
 
 struct Walk {
-  Walk(std::string_view file_name, const std::string& source, Findings& sink)
-      : in(source), file(file_name), found(sink) {}
+  Walk(std::string_view file_name, const std::string& source, Findings& sink, Source kind,
+       EntryMap* entry_map)
+      : in(source), file(file_name), found(sink), source(kind), map(entry_map) {}
 
   FieldStream in;
   std::string file;
   Findings& found;
+  Source source;
+  EntryMap* map;                        // filled when asked for
+  Section section = Section::kGeneral;  // where the walk stands
   int32_t surplus_line = 0;          // the line of the last entry's values, where more are surplus
   int32_t surplus_keyword_line = 0;  // the line of that entry's keyword
   const EntrySpec* surplus_entry = nullptr;
@@ -86,6 +91,22 @@ struct Walk {
 
 Spot spot(const Walk& w) {
   return Spot{w.in.line(), w.in.column(), w.in.column() + w.in.width()};
+}
+
+TextRange field_range(const FieldStream& in) {
+  return TextRange{in.line(), in.column(), in.end_line(), in.end_column()};
+}
+
+// Notes a field read where a keyword stands in the entry map, when there is one.
+void map_field(Walk& w, FieldRole role, const EntrySpec* spec, MappedField keyword) {
+  if (w.map == nullptr) return;
+  w.map->entries.push_back(MappedEntry{role, spec, w.source, w.section, keyword, {}, true});
+}
+
+// Notes a value of the entry just mapped.
+void map_value(Walk& w, std::string_view text) {
+  if (w.map == nullptr || w.map->entries.empty()) return;
+  w.map->entries.back().values.push_back(MappedField{field_range(w.in), text});
 }
 
 Location located(const Walk& w, Spot at) {
@@ -198,6 +219,7 @@ bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
         break;
       case ValueType::kText: {
         const std::string_view text = w.in.text();
+        map_value(w, text);
         if (w.in.line() != e.at.line && looks_like_entry_or_header(trimmed(text))) {
           too_few(w, e, index, trimmed(text));
         }
@@ -205,9 +227,15 @@ bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
         return true;
       }
     }
-  } catch (const ReadFailure&) {
-    return false;
+  } catch (const ReadFailure& failure) {
+    // A number too wide for its field was read all the same: the build
+    // rejects it, the walk goes on past it.
+    if (failure.detail.kind != FailureKind::kNumberTooWide) return false;
+    map_value(w, w.in.written());
+    e.value_warned = true;
+    return true;
   }
+  map_value(w, w.in.written());
   check_number(w, e, index, number);
   e.last_value_line = w.in.line();
   return true;
@@ -390,17 +418,18 @@ void check_near_keyword(Walk& w, std::string_view field, Spot at,
 struct KeywordField {
   std::string_view field;  // into the source's bytes
   Spot at;
+  TextRange range;
   int32_t comment_line = 0;    // line of the comment passed over just before it
   bool comment_taken = false;  // a comment taken as a keyword field: too many in a row
 };
 
 std::optional<KeywordField> next_keyword(Walk& w, int skips) {
   if (w.in.exhausted()) return std::nullopt;
-  KeywordField k{w.in.text(), spot(w), 0, false};
+  KeywordField k{w.in.text(), spot(w), field_range(w.in), 0, false};
   for (int n = 0; n < skips && is_comment(k.field); ++n) {
     if (w.in.exhausted()) return std::nullopt;
     const int32_t comment = k.at.line;
-    k = KeywordField{w.in.text(), spot(w), comment, false};
+    k = KeywordField{w.in.text(), spot(w), field_range(w.in), comment, false};
     k.comment_taken = n + 1 == skips && is_comment(k.field);
   }
   if (w.in.exhausted()) return std::nullopt;
@@ -437,7 +466,12 @@ int apply_entries(Walk& w, LineFacts& facts, Section section, const KeywordField
       reported = check_separators(w, form, k.field, k.at) || reported;
     }
     ++found;
+    map_field(w, FieldRole::kEntry, &form, MappedField{k.range, k.field});
     if (!read_entry(w, facts, form, k.at, reported)) return -1;
+  }
+  if (found == 0) {
+    map_field(w, is_section_header(k.field) ? FieldRole::kHeader : FieldRole::kUnknown, nullptr,
+              MappedField{k.range, k.field});
   }
   return found;
 }
@@ -446,7 +480,10 @@ int apply_entries(Walk& w, LineFacts& facts, Section section, const KeywordField
 std::optional<Spot> find_start(Walk& w) {
   while (!w.in.exhausted()) {
     const std::string_view field = w.in.text();
-    if (opens_description(field)) return spot(w);
+    if (opens_description(field)) {
+      map_field(w, FieldRole::kHeader, nullptr, MappedField{field_range(w.in), field});
+      return spot(w);
+    }
   }
   return std::nullopt;
 }
@@ -458,6 +495,7 @@ void warn_misplaced(Walk& w, const KeywordField& k, const EntrySpec& form, std::
 
 // The general section; true when a header closed it.
 bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
+  w.section = Section::kGeneral;
   const std::vector<std::string> texts = usual_texts(Section::kGeneral, geometry);
   std::vector<KeywordField> body_entries;
   while (std::optional<KeywordField> k = next_keyword(w, kGeneralCommentSkips)) {
@@ -473,6 +511,7 @@ bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
       }
     }
     if (is_section_header(k->field)) {
+      if (w.map != nullptr) w.map->entries.back().section = Section::kBody;
       for (const KeywordField& entry : body_entries) {
         warn_misplaced(w, entry, *find_entry(Section::kBody, entry.field),
                        "a body entry in the general section; write it after a header such as "
@@ -492,6 +531,7 @@ bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
 }
 
 void lint_body(Walk& w, LineFacts& facts, bool geometry) {
+  w.section = Section::kBody;
   const std::vector<std::string> texts = usual_texts(Section::kBody, geometry);
   while (std::optional<KeywordField> k = next_keyword(w, kCommentSkips)) {
     const int found = apply_entries(w, facts, Section::kBody, *k, kCommentSkips, geometry);
@@ -522,6 +562,7 @@ int count_entries(const std::string& bytes) {
 }
 
 void lint_service(Walk& w, LineFacts& facts, const std::string& bytes) {
+  w.section = Section::kService;
   const std::optional<Spot> start = find_start(w);
   if (!start) {
     warn(w, Spot{1, 0, 0}, "no-generale",
@@ -626,9 +667,8 @@ std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_vi
   return d;
 }
 
-}  // namespace
-
-std::vector<Diagnostic> lint_sources(const LintInput& input) {
+// The one walk of both sources: the warnings, and the entry map when asked for.
+std::vector<Diagnostic> walk_sources(const LintInput& input, EntryMap* map) {
   Findings found;
   LineFacts facts;
   // A file in UTF-16 holds no field worth a word more.
@@ -638,11 +678,11 @@ std::vector<Diagnostic> lint_sources(const LintInput& input) {
     return !d || d->encoding != Encoding::kUtf16;
   };
   if (input.line != nullptr && readable(input.line_file, *input.line)) {
-    Walk w(input.line_file, *input.line, found);
+    Walk w(input.line_file, *input.line, found, Source::kLineDescription, map);
     lint_line(w, facts, input.geometry);
   }
   if (input.service != nullptr && readable(input.service_file, *input.service)) {
-    Walk w(input.service_file, *input.service, found);
+    Walk w(input.service_file, *input.service, found, Source::kServiceDescription, map);
     lint_service(w, facts, *input.service);
   }
   // The last kept warning of a kind says how many more there were.
@@ -654,6 +694,19 @@ std::vector<Diagnostic> lint_sources(const LintInput& input) {
     found.kept[k].more_like_this = std::max<int64_t>(0, found.counts[kind] - kWarningsKept);
   }
   return std::move(found.kept);
+}
+
+}  // namespace
+
+std::vector<Diagnostic> lint_sources(const LintInput& input) {
+  return walk_sources(input, nullptr);
+}
+
+EntryMap map_entries(const LintInput& input, std::vector<Diagnostic>* warnings) {
+  EntryMap map;
+  std::vector<Diagnostic> found = walk_sources(input, &map);
+  if (warnings != nullptr) *warnings = std::move(found);
+  return map;
 }
 
 }  // namespace brevanto

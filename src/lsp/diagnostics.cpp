@@ -6,7 +6,6 @@
 #include "authoring/report.h"
 #include "authoring/source_texts.h"
 #include "line_reader/field_stream.h"
-#include "lsp/line_fields.h"
 
 namespace brevanto::lsp {
 namespace {
