@@ -220,8 +220,7 @@ int compile(Request& request, const RunBuild& run, const SourceTexts& sources, s
   }
   if (integrity_failure) {
     // The system's own message is out; say which entry filled the reserved field.
-    const std::string& message = integrity_failure->message;
-    const std::string number = message.substr(message.find_last_of(' ') + 1);
+    const std::string& number = integrity_failure->number;
     std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
     diagnostics.push_back(integrity_diagnostic(b, number));
     report(request, diagnostics, sources, out, err);
