@@ -4,6 +4,7 @@
 #include "package/package_mark.h"
 #include "platform/file_system.h"
 #include "platform/installer_face.h"
+#include "platform/paths.h"
 #include "sources/text_writer.h"
 #include "startup/folder_run.h"
 #include "startup/startup.h"
@@ -33,9 +34,10 @@ int install(brevanto::Console& console) {
   const brevanto::ScenarioTexts texts = own.texts();
   const brevanto::ScenarioPaths paths =
       brevanto::installer_paths(folder, brevanto::identity_of(texts));
-  return brevanto::run_alone("brevanto", folder, paths, console.err, [&](brevanto::FileSystem& fs) {
-    return brevanto::run_installer(fs, console, folder, texts);
-  });
+  return brevanto::run_alone(console.program, folder, paths, console.err,
+                             [&](brevanto::FileSystem& fs) {
+                               return brevanto::run_installer(fs, console, folder, texts);
+                             });
 }
 
 }  // namespace
@@ -43,11 +45,13 @@ int install(brevanto::Console& console) {
 int main() {
   brevanto::InstallerFace face;
   brevanto::Console& console = face.console();
+  // The package speaks with the name its player gave it, as downloaded.
+  console.program = brevanto::program_name(brevanto::executable_path());
   int status = brevanto::kExitOk;
   try {
     status = install(console);
   } catch (const brevanto::FileError& e) {
-    console.err << e.what() << '\n';
+    console.err << console.program << ": " << e.what() << '\n';
     status = brevanto::kExitFileError;
   }
   face.finish(status);

@@ -41,7 +41,7 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder,
     }
     return status;
   } catch (const FileError& e) {
-    console.err << "brevanto: " << e.what() << '\n';
+    console.err << console.program << ": " << e.what() << '\n';
     return kExitFileError;
   }
 }
@@ -61,7 +61,7 @@ OwnScenario own_scenario(uint64_t size, const ReadPart& read, std::string_view o
   try {
     own.package = mark ? read_package(size, read, *mark) : PackageReading{};
   } catch (const FileError& e) {
-    console.err << "brevanto: " << e.what() << '\n';
+    console.err << console.program << ": " << e.what() << '\n';
     own.refused = kExitFileError;
     return own;
   }
@@ -70,7 +70,7 @@ OwnScenario own_scenario(uint64_t size, const ReadPart& read, std::string_view o
     own.package.damage = "its package mark is unreadable";
   }
   if (own.package.kind == PackageReading::Kind::kDamaged) {
-    console.err << "brevanto: this scenario package is damaged (" << own.package.damage
+    console.err << console.program << ": this scenario package is damaged (" << own.package.damage
                 << "); nothing was installed: download it again\n";
     own.refused = kExitFileError;
   }
@@ -90,7 +90,7 @@ OwnScenario own_scenario(const std::string& path, std::string_view own_mark, Con
         },
         own_mark, console);
   } catch (const FileError& e) {
-    console.err << "brevanto: " << e.what() << '\n';
+    console.err << console.program << ": " << e.what() << '\n';
     OwnScenario own;
     own.refused = kExitFileError;
     return own;

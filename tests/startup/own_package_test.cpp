@@ -221,8 +221,8 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
     const Outcome installed = run_caught(quoted(folder / "collina"), root_);
     EXPECT_EQ(installed.status, 3) << c.what;
     EXPECT_EQ(installed.out, "") << c.what;
-    EXPECT_EQ(installed.err, std::string("brevanto: this scenario package is damaged (") +
-                                 c.damage + "); nothing was installed: download it again\n")
+    EXPECT_EQ(installed.err, std::string("collina: this scenario package is damaged (") + c.damage +
+                                 "); nothing was installed: download it again\n")
         << c.what;
     EXPECT_EQ(files_of(folder, "collina").size(), 0u) << c.what;
     std::set<std::string> beside;
@@ -354,7 +354,7 @@ TEST_F(PackageTest, ASectionCountThatWrapsIsRefusedWithoutACrash) {
   const Outcome installed = run_caught(quoted(folder / "collina"), root_);
   EXPECT_EQ(installed.status, 3);
   EXPECT_EQ(installed.err,
-            "brevanto: this scenario package is damaged (its header tables are too large); "
+            "collina: this scenario package is damaged (its header tables are too large); "
             "nothing was installed: download it again\n");
   EXPECT_EQ(files_of(folder, "collina").size(), 0u);
 
