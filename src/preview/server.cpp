@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "plan/layout.h"
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
 #include "platform/file_watch.h"
 
@@ -19,8 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr size_t kServerThreads = 32;
-// As the build takes them: far above any scenario the format allows.
-constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
+constexpr uint64_t kSourceLimit = kTextSourceLimit;  // as the build takes them
 // With a charset the server library leaves a body uncompressed: on this
 // machine's own connection compressing costs far more than it saves (a
 // picture of a long line took two seconds to compress).
