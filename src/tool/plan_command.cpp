@@ -35,6 +35,9 @@ std::vector<TrackCell> read_track_file(const std::string& path) {
   }
   std::optional<std::vector<TrackCell>> cells = decode_track_file(read_whole(in));
   if (!cells) throw NotCompiled{path + ": not a track file: it changed while it was read"};
+  if (std::optional<std::string> problem = track_cells_problem(*cells)) {
+    throw NotCompiled{path + ": not a track file: " + *problem};
+  }
   return std::move(*cells);
 }
 
