@@ -12,6 +12,7 @@
 #include "authoring/render_text.h"
 #include "authoring/report.h"
 #include "finish/build.h"
+#include "platform/file_checks.h"
 #include "platform/memory_file_system.h"
 #include "startup/folder_run.h"
 #include "startup/startup.h"
@@ -22,9 +23,7 @@
 namespace brevanto {
 namespace {
 
-// Far above any scenario the format allows (under 1 MiB), far below what
-// would strain the memory.
-constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
+constexpr uint64_t kSourceLimit = kTextSourceLimit;
 
 enum class Format { kText, kJson, kSarif };
 

@@ -7,6 +7,7 @@
 #include "platform/file_checks.h"
 #include "platform/memory_file_system.h"
 #include "sources/text_writer.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
@@ -191,12 +192,16 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
       return kExitOk;
     }
     refuse_own_file(request);
-    fs->write(request.output, [&](OutputFile& file) {
-      file.write(stock->image);
-      file.write(tail);
+    const int status = run_alone("scenario-tool", {request.output}, err, [&](FileSystem& disk) {
+      disk.write(request.output, [&](OutputFile& file) {
+        file.write(stock->image);
+        file.write(tail);
+      });
+      disk.commit();
+      mark_executable(request.output);
+      return kExitOk;
     });
-    fs->commit();
-    mark_executable(request.output);
+    if (status != kExitOk) return status;
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;

@@ -217,6 +217,30 @@ TEST(Server, ShowsAMissingPartnerAtTheTopOfTheFileThatIsThere) {
   EXPECT_EQ(out[kLineUri]["diagnostics"][1]["code"], "near-keyword");
 }
 
+TEST(Server, SaysWhyTheOtherFileCannotBeReadInsteadOfBuilding) {
+  LspFixture f;
+  const std::string service = kFolder + "/Brevanto_L47100-.txt";
+  f.unreadable[service] = "it is larger than 67108864 bytes, more than it may hold";
+  f.initialize();
+  f.open(kLineUri, crlf(embedded::linea));
+  std::map<std::string, Json> out = f.published();
+  ASSERT_EQ(out.size(), 2u);
+  const Json& there = out[kServiceUri]["diagnostics"];
+  ASSERT_EQ(there.size(), 1u);
+  EXPECT_EQ(there[0]["range"], range(0, 0, 0));
+  EXPECT_EQ(there[0]["code"], "unreadable-file");
+  EXPECT_EQ(there[0]["message"], "cannot read '" + service + "': " + f.unreadable[service]);
+  const Json& here = out[kLineUri]["diagnostics"];
+  ASSERT_EQ(here.size(), 1u);
+  EXPECT_EQ(here[0]["message"], "not built: Brevanto_L47100-.txt beside it cannot be read");
+  // Once it can be read, the pair is built again and the refusal is gone.
+  f.unreadable.clear();
+  f.change(kLineUri, 2, Json::array({{{"text", crlf(embedded::linea)}}}));
+  out = f.published();
+  EXPECT_EQ(out[kLineUri]["diagnostics"], Json::array());
+  EXPECT_EQ(out[kServiceUri]["diagnostics"], Json::array());
+}
+
 TEST(Server, CoalescesChangesAndKeepsTheLatestText) {
   LspFixture f;
   f.initialize();
