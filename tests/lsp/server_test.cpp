@@ -311,6 +311,17 @@ TEST(Server, OutlinesSectionsAndEntries) {
   EXPECT_EQ(names[13], "  signal at 1400 m / segnale");
   EXPECT_EQ(symbols[3]["range"], Json({{"start", {{"line", 11}, {"character", 0}}},
                                        {"end", {{"line", 18}, {"character", 88}}}}));
+
+  // The field stream reads a line end as a comma: a name on the next line is
+  // the station's all the same, and the entry reaches to it.
+  f.change(kServiceUri, 2, Json::array({{{"range", range(12, 70, 72)}, {"text", "\r\n"}}}));
+  const Json spread = f.request("textDocument/documentSymbol",
+                                {{"textDocument", {{"uri", kServiceUri}}}})["result"];
+  const Json& first = spread[3]["children"][0];
+  EXPECT_EQ(first["name"], "INIZIO");
+  EXPECT_EQ(first["range"], Json({{"start", {{"line", 12}, {"character", 0}}},
+                                  {"end", {{"line", 13}, {"character", 6}}}}));
+  EXPECT_EQ(spread[3]["children"][1]["name"], "Milano - P.ta venezia");
 }
 
 }  // namespace
