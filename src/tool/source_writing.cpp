@@ -8,22 +8,28 @@ namespace brevanto {
 int write_text_sources(const ScenarioPaths& paths, std::string_view line_description,
                        std::string_view service_description, bool keep_existing, std::ostream& out,
                        std::ostream& err) {
+  return write_text_files({{paths.line_description, line_description},
+                           {paths.service_description, service_description}},
+                          keep_existing, out, err);
+}
+
+int write_text_files(const std::vector<TextFile>& files, bool keep_existing, std::ostream& out,
+                     std::ostream& err) {
   auto fs = make_real_file_system();
   try {
-    for (const std::string& path : {paths.line_description, paths.service_description}) {
-      if (keep_existing && fs->exists(path)) {
-        err << "scenario-tool: '" << path << "' exists; new never replaces a file\n";
+    for (const TextFile& file : files) {
+      if (keep_existing && fs->exists(file.path)) {
+        err << "scenario-tool: '" << file.path << "' exists; new never replaces a file\n";
         return kExitFileError;
       }
     }
-    write_bytes(*fs, paths.line_description, line_description);
-    write_bytes(*fs, paths.service_description, service_description);
+    for (const TextFile& file : files) write_bytes(*fs, file.path, file.bytes);
     fs->commit();
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;
   }
-  out << paths.line_description << '\n' << paths.service_description << '\n';
+  for (const TextFile& file : files) out << file.path << '\n';
   return kExitOk;
 }
 

@@ -132,18 +132,28 @@ case "$check" in
     same_files linux windows
     ;;
   damaged_package)
-    # A package cut short: the message box says it is damaged, exit status
-    # 3, and nothing is written beside it.
-    mkdir windows
+    # A package cut short, cut where its program ends, or stripped: the
+    # message box, which begins with the package's own name, says it is
+    # damaged and why; exit status 3, and nothing is written beside it.
     "$linux/scenario-tool" package "$scenario" -o whole.exe --installer "$brevanto_exe" \
       >/dev/null 2>&1 || fail "the Windows package was not made"
-    head -c -100 whole.exe >windows/package.exe
-    report=$(wine "$probe" windows/package.exe | tr -d '\r')
-    echo "$report"
-    grep -qx 'message box: brevanto: this scenario package is damaged (its end is missing: the file was cut or changed); nothing was installed: download it again' \
-      <<<"$report" || fail "no message box saying the package is damaged"
-    grep -qx 'exit status: 3' <<<"$report" || fail "exit status is not 3"
-    [ "$(ls -A windows)" = package.exe ] || fail "files were written: $(ls -A windows)"
+    cut_end='its end is missing: the file was cut or changed'
+    missing='its scenario is missing: the file was cut where its program ends, or stripped'
+    for damage in cut_short cut_at_program_end stripped; do
+      rm -rf windows && mkdir windows
+      case $damage in
+        cut_short) head -c -100 whole.exe >windows/package.exe; why=$cut_end ;;
+        cut_at_program_end)
+          head -c "$(stat -c %s "$brevanto_exe")" whole.exe >windows/package.exe; why=$missing ;;
+        stripped) x86_64-w64-mingw32-strip -o windows/package.exe whole.exe; why=$missing ;;
+      esac
+      report=$(wine "$probe" windows/package.exe | tr -d '\r')
+      echo "$damage: $report"
+      grep -qxF "message box: package: this scenario package is damaged ($why); nothing was installed: download it again" \
+        <<<"$report" || fail "$damage: no message box saying the package is damaged"
+      grep -qx 'exit status: 3' <<<"$report" || fail "$damage: exit status is not 3"
+      [ "$(ls -A windows)" = package.exe ] || fail "$damage: files were written: $(ls -A windows)"
+    done
     ;;
   *)
     fail "unknown check $check"
