@@ -5,7 +5,7 @@
 # Usage: run_checks.sh CHECK LINUX_BIN_DIR BREVANTO_EXE SCENARIO_TOOL_EXE PROBE_EXE [SCENARIO_DIR]
 #   CHECK: install | large_build | held_file | waiting | errore (BREVANTO_EXE: an installer
 #   whose scenario fails the integrity check) | package | damaged_package (SCENARIO_DIR: the
-#   scenario folder to package)
+#   scenario folder to package) | authoring_package
 set -euo pipefail
 check=$1 linux=$2 brevanto_exe=$3 tool_exe=$4 probe=$5 scenario=${6:-}
 work=$(mktemp -d)
@@ -130,6 +130,27 @@ case "$check" in
     cmp tool/package.exe windows/package.exe || fail "the two tools made different packages"
     wine windows/package.exe || fail "package.exe ended with status $?"
     same_files linux windows
+    ;;
+  authoring_package)
+    # The author's folder as new writes it, packaged with the Windows
+    # installer: under Wine it writes the compiled files that the Linux build
+    # of the folder makes, and the folder's documents byte for byte.
+    mkdir windows
+    "$linux/scenario-tool" new --dir author --name Prova --code P1 >/dev/null ||
+      fail "new ended with status $?"
+    cp -r author built
+    "$linux/scenario-tool" build --dir built --name Prova --code P1 >/dev/null ||
+      fail "build ended with status $?"
+    "$linux/scenario-tool" package --dir author --name Prova --code P1 -o windows/prova.exe \
+      --installer "$brevanto_exe" >/dev/null || fail "the Windows package was not made"
+    wine windows/prova.exe || fail "prova.exe ended with status $?"
+    for f in Prova_linea.dat Prova_P1.sim Prova_P1.dat; do
+      cmp built/$f windows/$f || fail "$f differs from the build's"
+    done
+    for f in Prova_P1_scheda_treno.txt Prova_P1_rallentamenti.txt Prova_P1_note.txt; do
+      cmp author/$f windows/$f || fail "$f differs from the folder's"
+    done
+    [ "$(ls -A windows | wc -l)" = 7 ] || fail "not six files beside the package: $(ls -A windows)"
     ;;
   damaged_package)
     # A package cut short, cut where its program ends, or stripped: the
