@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test release debug clean format fuzz deps windows test-windows
+.PHONY: run test release debug clean format fuzz deps windows test-windows editors
 
 # Installs what a fresh machine lacks; every build target runs it first.
 deps:
@@ -69,3 +69,9 @@ fuzz: deps
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/artifacts/$$t- || exit 1; \
 	done
+
+# The VS Code extension (editors/vscode/), packaged into out/scenario-tool.vsix.
+editors: deps
+	mkdir -p out
+	cd editors/vscode && node_modules/.bin/vsce package --skip-license --allow-missing-repository \
+	  --out ../../out/scenario-tool.vsix
