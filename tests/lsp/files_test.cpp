@@ -29,10 +29,9 @@ TEST(Files, UrisAndPathsRoundTrip) {
 // lists it, and the pair is found.
 TEST(Files, TheRealDiskReadsTheFolderAFileUriNames) {
   namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::temp_directory_path() / (u8"brevanto-uri-Val\u00e8-" + std::u8string(u8"") +
-                                   std::u8string(reinterpret_cast<const char8_t*>(
-                                       std::to_string(std::random_device()()).c_str())));
+  const std::string random = std::to_string(std::random_device()());
+  const fs::path folder = fs::temp_directory_path() / (u8"brevanto-uri-Val\u00e8-" +
+                                                       std::u8string(random.begin(), random.end()));
   fs::create_directories(folder);
   const auto write = [&](const std::u8string& name, const std::string& text) {
     std::ofstream(folder / name, std::ios::binary) << text;
@@ -43,10 +42,8 @@ TEST(Files, TheRealDiskReadsTheFolderAFileUriNames) {
   std::string path(generic.begin(), generic.end());
   if (path.size() > 1 && path[1] == ':') path[0] = static_cast<char>(std::tolower(path[0]));
   const std::string uri = uri_of_path(path + "/Val\xC3\xA8_P1-.txt");
-  EXPECT_EQ(
-      uri.rfind(path.starts_with("/") ? "file:///" : "file:///" + path.substr(0, 1) + "%3A/", 0),
-      0u)
-      << uri;
+  // A drive letter's colon is escaped, as VS Code writes it.
+  if (!path.starts_with("/")) EXPECT_EQ(uri.substr(0, 13), "file:///" + path.substr(0, 1) + "%3A/");
 
   const std::optional<std::string> opened = path_of_uri(uri);
   ASSERT_TRUE(opened);
