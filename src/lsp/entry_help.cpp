@@ -1,6 +1,9 @@
 #include "lsp/entry_help.h"
 
+#include <cctype>
+
 #include "authoring/catalogue.h"
+#include "authoring/entry_notes.h"
 #include "line_reader/field_stream.h"
 #include "line_reader/keywords.h"
 #include "lsp/line_fields.h"
@@ -56,11 +59,17 @@ bool lays_object(const EntrySpec& entry) {
   return false;
 }
 
+// Where a position lands, in the terms `dump` uses: an object's cell C is
+// shown at (C - 1) x 50 m, a profile cell C as the 50 m from C x 50.
 std::string cell_help(const EntrySpec& entry, int64_t metres, const Build* built) {
+  const bool object = lays_object(entry) || entry.word == "abbattimento";
   const int64_t cell =
       lays_object(entry) ? object_cell(metres) : rnd(static_cast<double>(metres) / 50);
   std::string text =
-      "lands in cell " + std::to_string(cell) + ", at " + std::to_string(cell * 50) + " m";
+      "lands in cell " + std::to_string(cell) + " (" +
+      (object ? std::to_string((cell - 1) * 50) + " m, as `dump` shows its objects"
+              : std::to_string(cell * 50) + "-" + std::to_string(cell * 50 + 50) + " m") +
+      ")";
   if (built == nullptr || !built->has_track) return text;
   if (cell < 0 || cell > built->N) {
     return text + ", outside the track (cells 0 to " + std::to_string(built->N) + ")";
@@ -77,6 +86,8 @@ std::string cell_help(const EntrySpec& entry, int64_t metres, const Build* built
   return text;
 }
 
+}  // namespace
+
 std::string value_help(const EntrySpec& entry, size_t index, std::string_view field,
                        const Build* built) {
   const ValueSpec& v = entry.values[index];
@@ -88,7 +99,18 @@ std::string value_help(const EntrySpec& entry, size_t index, std::string_view fi
     } catch (const ReadFailure&) {
     }
   }
+  const ValueNote& note = entry_notes(entry).values[index];
+  if (!note.rule.empty()) text += "\n\nrule: " + std::string(note.rule);
+  text += "\n\nbuild: " + std::string(note.lands);
   return text;
+}
+
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 struct EntryLine {
@@ -137,16 +159,19 @@ std::vector<Completion> completions_at(Role role, std::string_view bytes, Positi
   std::optional<EntryLine> e = entry_line(role, bytes, at, true);
   if (!e || e->field != 0) return out;
   const std::optional<Section> section = section_of_line(role, lines, static_cast<size_t>(at.line));
-  const LineField& typed = e->fields[0];
-  const Range replace = {{at.line, static_cast<int64_t>(typed.start)},
-                         {at.line, static_cast<int64_t>(typed.end)}};
+  const LineField& field = e->fields[0];
+  const Range replace = {{at.line, static_cast<int64_t>(field.start)},
+                         {at.line, static_cast<int64_t>(field.end)}};
+  // What has been typed of the field, up to the cursor.
+  const auto before = static_cast<size_t>(std::max<int64_t>(0, at.character));
+  const std::string typed =
+      lower(field.text.substr(0, before > field.start ? before - field.start : 0));
   for (const EntrySpec& entry : entry_catalogue()) {
-    if (entry.section != section) continue;
+    if (entry.section != section || lower(entry.keyword).find(typed) == std::string::npos) continue;
     Completion c{std::string(entry.keyword), std::string(entry.meaning), values_list(entry),
-                 std::string(entry.keyword), replace};
+                 std::string(entry.keyword), example_line(entry),        replace};
     for (size_t i = 0; i < entry.values.size(); ++i) {
-      c.snippet +=
-          ", ${" + std::to_string(i + 1) + ":" + std::string(entry.values[i].example) + "}";
+      c.snippet += ", ${" + std::to_string(i + 1) + ":" + std::string(entry.values[i].name) + "}";
     }
     out.push_back(std::move(c));
   }

@@ -5,6 +5,7 @@
 #include "lsp/entry_help.h"
 #include "lsp/outline.h"
 #include "lsp/pair_build.h"
+#include "lsp/value_names.h"
 
 namespace brevanto::lsp {
 namespace {
@@ -51,6 +52,10 @@ Json server_capabilities() {
       {"documentSymbolProvider", true},
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
+      {"inlayHintProvider", true},
+      {"semanticTokensProvider",
+       {{"legend", {{"tokenTypes", token_types()}, {"tokenModifiers", Json::array()}}},
+        {"full", true}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
   };
 }
@@ -136,6 +141,12 @@ Json Server::dispatch(const std::string& method, const Json& params, std::vector
     return method == "textDocument/hover" ? hover(params) : code_action(params);
   } else if (method == "textDocument/completion") {
     return completion(params);
+  } else if (method == "textDocument/inlayHint") {
+    const Tokens t = tokens_of(document(params));
+    return inlay_hints(t.tokens, range_from(params.at("range")));
+  } else if (method == "textDocument/semanticTokens/full") {
+    const Tokens t = tokens_of(document(params));
+    return semantic_tokens(t.tokens, t.bytes);
   } else {
     // A notification the server does not know ("$/cancelRequest" among them)
     // is dropped by the caller; a request gets this answer.
@@ -348,6 +359,15 @@ Json Server::code_action(const Json& params) {
   return actions;
 }
 
+Server::Tokens Server::tokens_of(const OpenDocument& doc) const {
+  Tokens t;
+  const std::optional<Role> role = role_of(name_of(doc.path));
+  if (!role) return t;
+  t.bytes = to_code_page(doc.text).bytes;
+  t.tokens = source_tokens(*role, t.bytes);
+  return t;
+}
+
 Json Server::hover(const Json& params) {
   const OpenDocument& doc = document(params);
   const std::optional<Role> role = role_of(name_of(doc.path));
@@ -355,8 +375,21 @@ Json Server::hover(const Json& params) {
   auto state = pairs_.find(doc.pair);
   const Build* built =
       (state != pairs_.end() && state->second.last) ? &state->second.last->build : nullptr;
-  const std::optional<Hover> found =
-      hover_at(*role, to_code_page(doc.text).bytes, position_from(params.at("position")), built);
+  const Position at = position_from(params.at("position"));
+  // A value as the reading takes it, also when its entry began lines above.
+  const Tokens t = tokens_of(doc);
+  const SourceToken* token = token_at(t.tokens, t.bytes, at);
+  if (token != nullptr && token->entry != nullptr && token->kind != TokenKind::kKeyword) {
+    const std::string_view written = written_of(*token, t.bytes);
+    const Range range = {
+        token->start,
+        {token->start.line, token->start.character + static_cast<int64_t>(written.size())}};
+    return {{"contents",
+             {{"kind", "markdown"},
+              {"value", value_help(*token->entry, token->value, written, built)}}},
+            {"range", to_json(range)}};
+  }
+  const std::optional<Hover> found = hover_at(*role, t.bytes, at, built);
   if (!found) return nullptr;
   return {{"contents", {{"kind", "markdown"}, {"value", found->markdown}}},
           {"range", to_json(found->range)}};
@@ -376,7 +409,7 @@ Json Server::completion(const Json& params) {
                  {"filterText", c.label}};
     item["insertTextFormat"] = snippets_ ? 2 : 1;
     item["textEdit"] = {{"range", to_json(c.replace)},
-                        {"newText", snippets_ ? c.snippet : c.label}};
+                        {"newText", snippets_ ? c.snippet : c.plain}};
     items.push_back(std::move(item));
   }
   return items;

@@ -84,8 +84,23 @@ local function run()
   local keyword = hover(21, 3)
   check(keyword:find('**segnale**: a signal', 1, true) == 1, 'hover on a keyword: ' .. keyword)
   local position = hover(21, 13)
-  check(position:find('read as 1400; lands in cell 29, at 1450 m; after the build it holds: signal (line 22)',
-                      1, true) ~= nil, 'hover on a position: ' .. position)
+  check(position:find('read as 1400; lands in cell 29 (1400 m, as `dump` shows its objects); after the build it '
+                      .. 'holds: signal (line 22)', 1, true) ~= nil, 'hover on a position: ' .. position)
+
+  -- The names of the values and the kinds of the fields, asked as any client
+  -- asks (Neovim shows inlay hints from 0.10 and semantic tokens from 0.9).
+  local range = { start = { line = 21, character = 0 }, ['end'] = { line = 22, character = 0 } }
+  local answers = vim.lsp.buf_request_sync(buf, 'textDocument/inlayHint',
+    { textDocument = params.textDocument, range = range }, 10000)
+  local hints = answers and answers[client_id] and answers[client_id].result or {}
+  local labels = {}
+  for _, h in ipairs(hints) do table.insert(labels, h.label) end
+  check(table.concat(labels, ' ') == 'posizione: sx: s1: s2: s3: rapp: dx: d1: d2: d3: tempo:',
+        'inlay hints: ' .. table.concat(labels, ' '))
+  answers = vim.lsp.buf_request_sync(buf, 'textDocument/semanticTokens/full', params, 10000)
+  local data = answers and answers[client_id] and answers[client_id].result and answers[client_id].result.data or {}
+  check(#data > 0 and #data % 5 == 0 and data[1] == 0 and data[2] == 0 and data[3] == 10,
+        'semantic tokens: ' .. vim.inspect({ unpack(data, 1, 10) }))
   local symbols = vim.lsp.buf_request_sync(buf, 'textDocument/documentSymbol', params, 10000)
   local outline = symbols and symbols[client_id] and symbols[client_id].result or {}
   local names = {}

@@ -1,0 +1,30 @@
+#pragma once
+// What the editor shows of a source's fields as the reading takes them: the
+// name of every value beside it (inlay hints) and the kind of every field
+// (semantic tokens).
+#include <string_view>
+#include <vector>
+
+#include "lsp/protocol.h"
+#include "lsp/source_tokens.h"
+
+namespace brevanto::lsp {
+
+// The token types in the order the semantic tokens number them.
+std::vector<std::string_view> token_types();
+
+// An inlay hint "name:" before every value that starts within `range`.
+Json inlay_hints(const std::vector<SourceToken>& tokens, const Range& range);
+
+// The tokens as the protocol encodes them: five numbers a token, relative to
+// the one before. A token that runs past its line's end is cut there.
+Json semantic_tokens(const std::vector<SourceToken>& tokens, std::string_view bytes);
+
+// The token's text on its own line, as written.
+std::string_view written_of(const SourceToken& token, std::string_view bytes);
+
+// The token at `at`, or nullptr.
+const SourceToken* token_at(const std::vector<SourceToken>& tokens, std::string_view bytes,
+                            Position at);
+
+}  // namespace brevanto::lsp
