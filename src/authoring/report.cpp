@@ -12,8 +12,20 @@
 namespace brevanto {
 namespace {
 
-bool is_occupied_code(int32_t code) {
-  return code == 6 || code == 7 || (code >= 16 && code <= 21);
+bool is_occupied_code(BuildError code) {
+  switch (code) {
+    case kIndicationBoardOccupied:
+    case kCodeLineOccupied:
+    case kSignalOccupied:
+    case kWarningBoardOccupied:
+    case kStartBoardOccupied:
+    case kEndBoardOccupied:
+    case kApproachMarkOccupied:
+    case kSpeedBoardOccupied:
+      return true;
+    default:
+      return false;
+  }
 }
 
 Location location_of(const SourcePlace& at, const ScenarioPaths& paths) {
@@ -188,7 +200,7 @@ std::string file_of(Source source, const ScenarioPaths& paths) {
 
 std::vector<Diagnostic> rejection_diagnostics(const Build& b, const SourceTexts& sources) {
   const BuildStatus& s = b.status;
-  if (s.code == 0) return {};
+  if (s.code == kNoRejection) return {};
   Diagnostic d;
   d.severity = Severity::kError;
   d.location = location_of(SourcePlace{s.source, s.line, s.column, s.width}, b.paths);
@@ -205,9 +217,9 @@ std::vector<Diagnostic> rejection_diagnostics(const Build& b, const SourceTexts&
     }
   } else if (s.code == kOutOfRange && b.has_track) {
     message = out_of_range(b, keyword);
-  } else if (s.code == 22) {
+  } else if (s.code == kStationsTooClose) {
     message = stations_too_close(b);
-  } else if (s.code == 2) {
+  } else if (s.code == kKmReferenceStep) {
     message = km_reference(b);
   } else if (is_occupied_code(s.code) && s.occupied_cell >= 0) {
     const PlacedObject other = occupant(b, s.occupied_cell);

@@ -202,7 +202,7 @@ int compile(Request& request, FileSystem& fs, const SourceTexts& sources, std::o
   }
   const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
   report(request, diagnostics, sources, out, err);
-  if (b.status.code != 0) return kExitRejected;
+  if (b.status.code != kNoRejection) return kExitRejected;
   const int64_t warnings = warning_total(diagnostics);
   if (request.werror && warnings > 0) {
     err << "scenario-tool: " << warnings << " warning(s) treated as errors\n";

@@ -6,6 +6,7 @@
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
+#include "tool/output_check.h"
 
 namespace brevanto {
 namespace {
@@ -118,16 +119,9 @@ constexpr const char* kHelp =
     "      operation, the path and the reason (serve: the port cannot be listened on)\n"
     "  64  the command line is wrong\n";
 
-}  // namespace
-
-int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    err << kHelp;
-    return kExitUsage;
-  }
-  const std::string command = args.front();
-  args.erase(args.begin());
+// Runs one command; its exit status.
+int run_command(const std::string& command, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err) {
   try {
     if (command == "help" || command == "--help" || command == "-h") {
       out << kHelp;
@@ -148,6 +142,31 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";
     return kExitUsage;
   }
+}
+
+}  // namespace
+
+int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    err << kHelp;
+    return kExitUsage;
+  }
+  const std::string command = args.front();
+  args.erase(args.begin());
+  const int status = run_command(command, args, out, err);
+  // What a command printed is part of what it promised (an "ok", a JSON or
+  // SARIF log a CI job keeps): a write to standard output that failed is a
+  // file error, whatever the command made of it. The language server's
+  // status is the editor's session's; a file error is reported once.
+  if (command == "lsp" || status == kExitFileError) return status;
+  try {
+    check_written(out, "standard output");
+  } catch (const FileError& e) {
+    err << "scenario-tool: " << e.what() << '\n';
+    return kExitFileError;
+  }
+  return status;
 }
 
 }  // namespace brevanto
