@@ -2,7 +2,6 @@
 
 #include "line_reader/field_stream.h"
 #include "line_reader/keywords.h"
-#include "lsp/line_fields.h"
 #include "model/build.h"
 
 namespace brevanto::lsp {
@@ -19,6 +18,11 @@ struct Walk {
 
 void add(Walk& w, TokenKind kind, const EntrySpec* entry = nullptr, size_t value = 0) {
   w.tokens.push_back({kind, {w.in.line() - 1, w.in.column() - 1}, w.in.width(), entry, value});
+}
+
+// A section header: "[curve]" and the like.
+bool is_header(std::string_view field) {
+  return field.size() >= 2 && field.front() == '[' && field.find(']') != std::string_view::npos;
 }
 
 // An unread field: a header, else a field the reading passes over.

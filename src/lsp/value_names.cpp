@@ -61,24 +61,4 @@ Json semantic_tokens(const std::vector<SourceToken>& tokens, std::string_view by
   return {{"data", std::move(data)}};
 }
 
-std::string_view written_of(const SourceToken& token, std::string_view bytes) {
-  const std::vector<std::string_view> lines = split_lines(bytes);
-  const int64_t width = width_on_line(token, lines);
-  if (width == 0) return {};
-  return lines[static_cast<size_t>(token.start.line)].substr(
-      static_cast<size_t>(token.start.character), static_cast<size_t>(width));
-}
-
-const SourceToken* token_at(const std::vector<SourceToken>& tokens, std::string_view bytes,
-                            Position at) {
-  const std::vector<std::string_view> lines = split_lines(bytes);
-  for (const SourceToken& t : tokens) {
-    if (t.start.line == at.line && t.start.character <= at.character &&
-        at.character <= t.start.character + width_on_line(t, lines)) {
-      return &t;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace brevanto::lsp

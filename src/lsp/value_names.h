@@ -20,11 +20,4 @@ Json inlay_hints(const std::vector<SourceToken>& tokens, const Range& range);
 // the one before. A token that runs past its line's end is cut there.
 Json semantic_tokens(const std::vector<SourceToken>& tokens, std::string_view bytes);
 
-// The token's text on its own line, as written.
-std::string_view written_of(const SourceToken& token, std::string_view bytes);
-
-// The token at `at`, or nullptr.
-const SourceToken* token_at(const std::vector<SourceToken>& tokens, std::string_view bytes,
-                            Position at);
-
 }  // namespace brevanto::lsp

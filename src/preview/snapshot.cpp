@@ -4,14 +4,10 @@
 #include <sstream>
 
 #include "authoring/catalogue.h"
-#include "finish/cab_codes.h"
-#include "finish/identification.h"
+#include "finish/build.h"
 #include "line_reader/field_stream.h"
 #include "plan/layout.h"
-#include "platform/console.h"
 #include "platform/cp1252.h"
-#include "platform/memory_file_system.h"
-#include "service_reader/reading.h"
 
 namespace brevanto {
 namespace {
@@ -33,38 +29,6 @@ std::string file_name(Source source, const ScenarioPaths& paths) {
   const std::string& path =
       source == Source::kLineDescription ? paths.line_description : paths.service_description;
   return path.substr(path.find_last_of('/') + 1);
-}
-
-// The build as the installer runs it, on a file system in memory; an
-// integrity failure ends it with the message the program would show.
-struct Built {
-  Build build;
-  std::optional<std::string> integrity_failure;
-};
-
-Built build_in_memory(const ScenarioIdentity& identity, const ScenarioPaths& paths,
-                      const PreviewSources& texts) {
-  Built result;
-  Build& b = result.build;
-  b.identity = identity;
-  b.paths = paths;
-  b.geometry_flag = 1;
-  MemoryFileSystem fs;
-  if (texts.line_description) fs.files()[paths.line_description] = *texts.line_description;
-  if (texts.service_description) {
-    fs.files()[paths.service_description] = *texts.service_description;
-  }
-  memorizza_dati(b, fs);
-  if (!b.has_track) return result;
-  place_cab_codes(b);
-  std::ostringstream out, err;
-  Console console{out, err};
-  try {
-    write_integrity(b, console);
-  } catch (const ProgramEnd& end) {
-    result.integrity_failure = end.message;
-  }
-  return result;
 }
 
 // "FILE:LINE" of every cell's object, the last entry that put one there.
@@ -198,15 +162,19 @@ Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
   snap.texts = texts;
   snap.line_lines = utf8_lines(texts.line_description);
   snap.service_lines = utf8_lines(texts.service_description);
-  Built built = build_in_memory(identity, paths, texts);
-  Build& b = built.build;
+  Build b;
+  b.identity = identity;
+  b.paths = paths;
+  // The geometry flag of the installer's build: the plan is drawn from the grid.
+  const MemoryBuildEnd built =
+      build_in_memory(b, SourcePair{texts.line_description, texts.service_description}, 1);
   std::vector<PreviewDiagnostic> diags = diagnostics_of(b, texts);
   if (!texts.unreadable.empty()) {
     diags.insert(diags.begin(),
                  {"error", Source::kNone, "", 0, texts.unreadable, texts.unreadable, {}});
   }
   if (built.integrity_failure) {
-    const std::string text = "integrity check failed:" + *built.integrity_failure;
+    const std::string text = "integrity check failed:" + built.integrity_failure->message;
     diags.push_back({"error", Source::kNone, "", 0, text, text, {}});
   }
   place_on_line(diags, b);

@@ -43,7 +43,9 @@ TEST(Files, TheRealDiskReadsTheFolderAFileUriNames) {
   if (path.size() > 1 && path[1] == ':') path[0] = static_cast<char>(std::tolower(path[0]));
   const std::string uri = uri_of_path(path + "/Val\xC3\xA8_P1-.txt");
   // A drive letter's colon is escaped, as VS Code writes it.
-  if (!path.starts_with("/")) EXPECT_EQ(uri.substr(0, 13), "file:///" + path.substr(0, 1) + "%3A/");
+  if (!path.starts_with("/")) {
+    EXPECT_EQ(uri.substr(0, 13), "file:///" + path.substr(0, 1) + "%3A/");
+  }
 
   const std::optional<std::string> opened = path_of_uri(uri);
   ASSERT_TRUE(opened);
