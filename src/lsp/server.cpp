@@ -161,8 +161,10 @@ Json Server::dispatch(const std::string& method, const Json& params, std::vector
   } else if (method == "textDocument/completion") {
     return completion(params);
   } else if (method == "textDocument/inlayHint") {
-    const Tokens t = tokens_of(document(params));
-    return inlay_hints(t.tokens, range_from(params.at("range")));
+    const OpenDocument& doc = document(params);
+    const std::optional<Role> role = role_of(name_of(doc.path));
+    if (!role) return Json::array();
+    return inlay_hints(map_of(*role, to_code_page(doc.text).bytes), range_from(params.at("range")));
   } else if (method == "textDocument/semanticTokens/full") {
     const Tokens t = tokens_of(document(params));
     return semantic_tokens(t.tokens, t.bytes);

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "lsp/outline.h"
+
 namespace brevanto::lsp {
 namespace {
-
-bool is_value(const SourceToken& t) {
-  return t.kind == TokenKind::kNumber || t.kind == TokenKind::kText;
-}
 
 bool before(const Position& a, const Position& b) {
   return a.line < b.line || (a.line == b.line && a.character < b.character);
@@ -28,17 +26,21 @@ std::vector<std::string_view> token_types() {
   return {"keyword", "number", "string", "comment", "namespace", "ignored"};
 }
 
-Json inlay_hints(const std::vector<SourceToken>& tokens, const Range& range) {
+Json inlay_hints(const EntryMap& map, const Range& range) {
   Json hints = Json::array();
-  for (const SourceToken& t : tokens) {
-    if (!is_value(t) || before(t.start, range.start) || before(range.end, t.start)) continue;
-    const ValueSpec& v = t.entry->values[t.value];
-    hints.push_back({{"position", to_json(t.start)},
-                     {"label", std::string(v.name) + ":"},
-                     {"kind", 2},  // a parameter
-                     {"paddingRight", true},
-                     {"tooltip", std::string(t.entry->keyword) + ", value " +
-                                     std::to_string(t.value + 1) + ": " + std::string(v.meaning)}});
+  for (const MappedEntry& e : map.entries) {
+    if (e.role != FieldRole::kEntry) continue;
+    for (size_t i = 0; i < e.values.size(); ++i) {
+      const Position at = range_of(e.values[i].range).start;
+      if (before(at, range.start) || before(range.end, at)) continue;
+      const ValueSpec& v = e.spec->values[i];
+      hints.push_back({{"position", to_json(at)},
+                       {"label", std::string(v.name) + ":"},
+                       {"kind", 2},  // a parameter
+                       {"paddingRight", true},
+                       {"tooltip", std::string(e.spec->keyword) + ", value " +
+                                       std::to_string(i + 1) + ": " + std::string(v.meaning)}});
+    }
   }
   return hints;
 }
