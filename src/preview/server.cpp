@@ -226,8 +226,27 @@ bool names_this_server(const std::string& host, int port) {
   return false;
 }
 
-void route(httplib::Server& server, const Published& published, std::atomic<int>& streams,
-           int& port) {
+// The entry of the object in a cell, with its values by name.
+void serve_object(const Snapshot& snap, const httplib::Request& req, httplib::Response& res) {
+  std::optional<double> cell;
+  if (!query_number(req, "cell", cell) || !cell) return plain(res, 400, "cell is a cell number");
+  const std::optional<std::string> object = object_json(snap, static_cast<int64_t>(*cell));
+  if (!object) return plain(res, 404, "no entry put an object in that cell");
+  res.set_content(*object, kJson);
+}
+
+// What an entry and its values mean, as `scenario-tool explain` prints it.
+void serve_explain(const PreviewOptions& options, const httplib::Request& req,
+                   httplib::Response& res) {
+  const std::string entry = req.get_param_value("entry");
+  const std::optional<std::string> text =
+      options.explain && !entry.empty() ? options.explain(entry) : std::nullopt;
+  if (!text) return plain(res, 404, "no entry '" + entry + "'");
+  res.set_content(*text, "text/plain; charset=utf-8");
+}
+
+void route(httplib::Server& server, const Published& published, const PreviewOptions& options,
+           std::atomic<int>& streams, int& port) {
   // Only pages that name this server as their host: another site's page in
   // the same browser must not read the scenario through a name that leads here.
   server.set_pre_routing_handler([&port](const httplib::Request& req, httplib::Response& res) {
@@ -254,6 +273,12 @@ void route(httplib::Server& server, const Published& published, std::atomic<int>
   });
   server.Get("/source/service", [&](const httplib::Request& req, httplib::Response& res) {
     serve_source(*published.current(), false, req, res);
+  });
+  server.Get("/object", [&](const httplib::Request& req, httplib::Response& res) {
+    serve_object(*published.current(), req, res);
+  });
+  server.Get("/explain", [&](const httplib::Request& req, httplib::Response& res) {
+    serve_explain(options, req, res);
   });
   server.Get("/events", [&](const httplib::Request&, httplib::Response& res) {
     serve_events(published, streams, res);
@@ -297,7 +322,7 @@ int run_preview(const PreviewOptions& options, const DiagnosticsOf& diagnostics_
   });
   std::atomic<int> streams{0};
   int port = options.port;
-  route(server, published, streams, port);
+  route(server, published, options, streams, port);
   const bool bound = port == 0 ? (port = server.bind_to_any_port(std::string(kLoopback))) > 0
                                : server.bind_to_port(std::string(kLoopback), port);
   if (bound && listening >= 0) ::listen(listening, SOMAXCONN);
