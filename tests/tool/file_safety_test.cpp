@@ -372,6 +372,7 @@ TEST_F(FileSafetyTest, EveryCommandThatWritesWaitsForTheFoldersLock) {
     for (const std::string& arg : args) line += " '" + arg + "'";
     const std::string err = root_ + "/outside/err";
     const std::string done = root_ + "/outside/done";
+    fsys::remove(err);  // the last command's message must not pass for this one's
     const std::string command = "(" + line + " >/dev/null 2>" + err + "; echo $? >" + done + ") &";
     ASSERT_EQ(std::system(command.c_str()), 0);
     // A command may read and check its inputs before it asks for the lock:
