@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "crlf.h"
 #include "lsp/server.h"
 #include "sources/embedded_scenario.h"
+#include "support/support.h"
 
 namespace brevanto::lsp {
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "package/images.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -17,11 +18,6 @@ ImageEnd end_of(const std::string& bytes) {
   return executable_image_end(bytes.size(), [&](uint64_t offset, uint64_t length) {
     return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
   });
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(ImageEndTest, EndsWhereTheFurthestHeaderTableSegmentOrSectionEnds) {
@@ -134,7 +130,7 @@ TEST(ImageEndTest, RealExecutablesEndAtTheirLastByte) {
   for (const std::string& path :
        {std::string(BREVANTO_BIN_DIR) + installer,
         std::string(BREVANTO_FIXTURES) + "/executables/tiny_stripped.exe"}) {
-    const std::string bytes = slurp(path);
+    const std::string bytes = read_file(path);
     ASSERT_FALSE(bytes.empty()) << path;
     const ImageEnd image = end_of(bytes);
     EXPECT_EQ(image.fault, "") << path;

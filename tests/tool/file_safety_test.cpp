@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/memory_file_system.h"
+#include "support/support.h"
 #include "tool/commands.h"
 #include "tool/tool_run.h"
 
@@ -20,11 +21,6 @@ namespace brevanto {
 namespace {
 
 namespace fsys = std::filesystem;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A scratch root holding the scenario folder "dir" and a folder "outside"
 // beside it, with a snapshot of every file under the root.
@@ -46,7 +42,7 @@ class FileSafetyTest : public ::testing::Test {
       if (entry.is_symlink()) {
         files[path] = "link to " + fsys::read_symlink(entry.path()).string();
       } else if (entry.is_regular_file()) {
-        files[path] = slurp(path);
+        files[path] = read_file(path);
       } else {
         files[path] = entry.is_directory() ? "folder" : "special";
       }
@@ -62,7 +58,7 @@ class FileSafetyTest : public ::testing::Test {
     ASSERT_EQ(built.status, 0) << built.err;
   }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
   const std::string root_ = folder_.path();
   const std::string dir_ = root_ + "/dir";
 };
@@ -253,11 +249,11 @@ TEST_F(FileSafetyTest, PlanWritesOnlyToARegularFileOrANewName) {
   // A symbolic link is replaced by the picture; what it pointed at stays.
   EXPECT_EQ(plan(root_ + "/outside/link.svg").status, 0);
   EXPECT_TRUE(fsys::is_regular_file(fsys::symlink_status(root_ + "/outside/link.svg")));
-  EXPECT_EQ(slurp(root_ + "/outside/kept.svg"), "kept");
+  EXPECT_EQ(read_file(root_ + "/outside/kept.svg"), "kept");
   // "-" is standard output, not a file named "-".
   const ToolRun out = plan("-");
   EXPECT_EQ(out.status, 0) << out.err;
-  EXPECT_EQ(out.out, slurp(root_ + "/outside/link.svg"));
+  EXPECT_EQ(out.out, read_file(root_ + "/outside/link.svg"));
   EXPECT_FALSE(fsys::exists("-"));
 }
 
@@ -325,7 +321,7 @@ TEST_F(FileSafetyTest, AnOutputLinkedToNoRegularFileIsNeverRenamedOver) {
     EXPECT_EQ(tool(commands_writing_to(dir_, outside + name)[0]).status, 0) << name;
     EXPECT_TRUE(fsys::is_regular_file(fsys::symlink_status(outside + name))) << name;
   }
-  EXPECT_EQ(slurp(outside + "/kept.svg"), "kept");
+  EXPECT_EQ(read_file(outside + "/kept.svg"), "kept");
   EXPECT_FALSE(fsys::exists(outside + "/missing"));
 }
 
@@ -381,7 +377,7 @@ TEST_F(FileSafetyTest, EveryCommandReportsAFullStandardOutput) {
                                 " > /dev/full 2>" + root_ + "/err";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << line << ": " << status;
-    EXPECT_EQ(slurp(root_ + "/err"),
+    EXPECT_EQ(read_file(root_ + "/err"),
               "scenario-tool: cannot write 'standard output': No space left on device\n")
         << line;
   }
