@@ -8,6 +8,7 @@
 #include "line_reader/km_ordering.h"
 #include "line_reader/line_reading.h"
 #include "line_reader/markers.h"
+#include "line_reader/reading_rules.h"
 #include "model/rounding.h"
 
 namespace brevanto {
@@ -143,9 +144,9 @@ Step apply_body_keywords(LineReading& r) {
 bool next_body_keyword(LineReading& r) {
   const std::string& field = r.b.reading.current_field;
   read_keyword(r);
-  for (int skips = 0; skips < 2; ++skips) {
+  for (int skips = 0; skips < kCommentSkips; ++skips) {
     if (r.in.exhausted()) return false;
-    if (!has(field, "-")) break;
+    if (!is_comment(field)) break;
     read_keyword(r);
   }
   return !r.in.exhausted();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 
@@ -93,9 +96,11 @@ Disk real_disk() {
     try {
       auto fs = make_real_file_system();
       if (!fs->exists(path)) return std::nullopt;
-      return fs->read(path);
-    } catch (const FileError&) {
-      return std::nullopt;
+      return fs->read_at_most(path, kTextSourceLimit);
+    } catch (const FileError& e) {
+      // Gone since it was seen: as if it had never been there.
+      if (e.reason() == std::strerror(ENOENT)) return std::nullopt;
+      throw;
     }
   };
   disk.list = [](const std::string& folder) { return file_names_in(folder); };

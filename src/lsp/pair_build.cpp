@@ -12,7 +12,10 @@ PairBuild build_pair(const PairTexts& texts) {
   b.identity = {to_code_page(texts.name).bytes, to_code_page(texts.code).bytes};
   b.paths = scenario_paths(texts.folder, ScenarioIdentity{texts.name, texts.code});
   const MemoryBuildEnd end = build_in_memory(b, SourcePair{texts.line, texts.service}, 1);
-  if (end.integrity_failure) result.integrity_failure = end.integrity_failure->message;
+  if (end.integrity_failure) {
+    result.integrity_failure = end.integrity_failure->message;
+    result.integrity_number = end.integrity_failure->number;
+  }
   return result;
 }
 

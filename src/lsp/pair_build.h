@@ -22,6 +22,7 @@ struct PairTexts {
 struct PairBuild {
   Build build;
   std::string integrity_failure;  // what `errore` showed, e.g. " Errore n. 1250"
+  std::string integrity_number;   // the number it showed, "1250"
 };
 
 // Runs the build in memory with the geometry flag, as `scenario-tool check` does.

@@ -5,6 +5,7 @@
 #include "lsp/entry_help.h"
 #include "lsp/outline.h"
 #include "lsp/pair_build.h"
+#include "platform/file_system.h"
 
 namespace brevanto::lsp {
 namespace {
@@ -38,6 +39,24 @@ SourceDiagnostic missing_partner(const Pair& pair, Role present) {
                 "_linea.txt next to this service description: a scenario is built from both";
   }
   return d;
+}
+
+constexpr const char* kUnreadable = "unreadable-file";
+
+// A file of the pair that is there but cannot be read (no regular file, or
+// larger than a text source may be), said at its top; `what` is the reason.
+SourceDiagnostic unreadable(Role role, const std::string& what) {
+  SourceDiagnostic d;
+  d.place = {role, {}};
+  d.severity = Severity::kError;
+  d.code = kUnreadable;
+  d.message = what;
+  return d;
+}
+
+bool is_unreadable(const SourceDiagnostic& d) {
+  return std::holds_alternative<std::string>(d.code) &&
+         std::get<std::string>(d.code) == kUnreadable;
 }
 
 Json log_message(const std::string& text) {
@@ -250,7 +269,11 @@ PairTexts Server::texts_of(const Pair& pair, std::vector<SourceDiagnostic>& foun
     auto open = std::find_if(documents_.begin(), documents_.end(),
                              [&](const auto& d) { return d.second.path == path; });
     if (open == documents_.end()) {
-      bytes = disk_.read(path);
+      try {
+        bytes = disk_.read(path);
+      } catch (const FileError& e) {
+        found.push_back(unreadable(role, e.what()));
+      }
       continue;
     }
     CodePageText text = to_code_page(open->second.text);
@@ -263,6 +286,7 @@ PairTexts Server::texts_of(const Pair& pair, std::vector<SourceDiagnostic>& foun
 void Server::build(const Pair& pair, std::vector<Json>& out) {
   std::vector<SourceDiagnostic> found;
   const PairTexts texts = texts_of(pair, found);
+  if (std::any_of(found.begin(), found.end(), is_unreadable)) return refuse(pair, found, out);
   auto result = std::make_shared<const PairBuild>(build_pair(texts));
   pairs_[pair].last = result;
   for (SourceDiagnostic& d : diagnostics_of(*result, texts.line ? &*texts.line : nullptr,
@@ -283,6 +307,25 @@ void Server::build(const Pair& pair, std::vector<Json>& out) {
   }
   for (SourceDiagnostic& d : found) {
     if (line_exists || service_exists) now[uri_of(pair, d.place.file)].push_back(std::move(d));
+  }
+  publish(pair, std::move(now), out);
+}
+
+void Server::refuse(const Pair& pair, std::vector<SourceDiagnostic>& found,
+                    std::vector<Json>& out) {
+  // Not built: the other file, open in the editor, says why.
+  std::map<std::string, std::vector<SourceDiagnostic>> now;
+  for (const Role role : {Role::kLine, Role::kService}) {
+    if (role == Role::kService && pair.code.empty()) continue;
+    now[uri_of(pair, role)];
+  }
+  for (SourceDiagnostic& d : found) {
+    if (!is_unreadable(d)) continue;
+    const Role other = d.place.file == Role::kLine ? Role::kService : Role::kLine;
+    const std::string path = d.place.file == Role::kLine ? pair.line_path() : pair.service_path();
+    now[uri_of(pair, other)].push_back(
+        unreadable(other, "not built: " + name_of(path) + " beside it cannot be read"));
+    now[uri_of(pair, d.place.file)].push_back(std::move(d));
   }
   publish(pair, std::move(now), out);
 }

@@ -70,6 +70,8 @@ class Server {
   // page lacks are added to `found`.
   PairTexts texts_of(const Pair& pair, std::vector<SourceDiagnostic>& found) const;
   void build(const Pair& pair, std::vector<Json>& out);
+  // Publishes why a file of the pair cannot be read, instead of a build.
+  void refuse(const Pair& pair, std::vector<SourceDiagnostic>& found, std::vector<Json>& out);
   void publish(const Pair& pair, std::map<std::string, std::vector<SourceDiagnostic>> now,
                std::vector<Json>& out);
 

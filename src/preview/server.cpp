@@ -5,12 +5,14 @@
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "plan/layout.h"
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
 #include "platform/file_watch.h"
 
@@ -19,8 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr size_t kServerThreads = 32;
-// As the build takes them: far above any scenario the format allows.
-constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
+constexpr uint64_t kSourceLimit = kTextSourceLimit;  // as the build takes them
 // With a charset the server library leaves a body uncompressed: on this
 // machine's own connection compressing costs far more than it saves (a
 // picture of a long line took two seconds to compress).
@@ -64,8 +65,16 @@ class Published {
   bool stopping_ = false;
 };
 
-PreviewSources read_sources(const ScenarioPaths& paths) {
+PreviewSources read_sources(const std::string& folder, const ScenarioPaths& paths) {
   PreviewSources texts;
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(folder, ignored)) {
+    // Deleted (a stash, an archive unpacked anew): the watch takes up the
+    // folder of that name as soon as there is one again.
+    texts.unreadable =
+        "the folder '" + folder + "' is gone; the page follows it once it is made again";
+    return texts;
+  }
   std::unique_ptr<FileSystem> fs = make_real_file_system();
   for (auto [path, text] : {std::pair{&paths.line_description, &texts.line_description},
                             std::pair{&paths.service_description, &texts.service_description}}) {
@@ -197,8 +206,9 @@ int run_preview(const PreviewOptions& options, const DiagnosticsOf& diagnostics_
   FileWatch watch(options.folder, {line_name, service_name}, options.polling);
   uint64_t version = 1;
   auto rebuild = [&] {
-    return std::make_shared<const Snapshot>(make_snapshot(
-        version, options.identity, options.paths, read_sources(options.paths), diagnostics_of));
+    return std::make_shared<const Snapshot>(
+        make_snapshot(version, options.identity, options.paths,
+                      read_sources(options.folder, options.paths), diagnostics_of));
   };
   Published published;
   published.publish(rebuild());

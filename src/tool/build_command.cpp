@@ -12,6 +12,7 @@
 #include "authoring/render_text.h"
 #include "authoring/report.h"
 #include "finish/build.h"
+#include "platform/file_checks.h"
 #include "platform/memory_file_system.h"
 #include "startup/folder_run.h"
 #include "startup/startup.h"
@@ -22,9 +23,7 @@
 namespace brevanto {
 namespace {
 
-// Far above any scenario the format allows (under 1 MiB), far below what
-// would strain the memory.
-constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
+constexpr uint64_t kSourceLimit = kTextSourceLimit;
 
 enum class Format { kText, kJson, kSarif };
 
@@ -220,8 +219,7 @@ int compile(Request& request, const RunBuild& run, const SourceTexts& sources, s
   }
   if (integrity_failure) {
     // The system's own message is out; say which entry filled the reserved field.
-    const std::string& message = integrity_failure->message;
-    const std::string number = message.substr(message.find_last_of(' ') + 1);
+    const std::string& number = integrity_failure->number;
     std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
     diagnostics.push_back(integrity_diagnostic(b, number));
     report(request, diagnostics, sources, out, err);

@@ -7,6 +7,7 @@
 #include "platform/file_checks.h"
 #include "platform/memory_file_system.h"
 #include "sources/text_writer.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
@@ -115,27 +116,55 @@ void refuse_own_file(const PackageRequest& request) {
   }
 }
 
-// The stock installer's own image: a package given as the installer has its
-// scenario replaced. Empty, with a message, when it is no installer to use.
-std::string stock_image(FileSystem& fs, const std::string& installer, std::ostream& err) {
+// The stock installer's own image, and where its mark lies.
+struct StockImage {
+  std::string image;
+  size_t mark_at = 0;
+};
+
+// The sentence for an executable that is no installer of this project.
+std::nullopt_t refuse_foreign(const std::string& installer, const std::string& why,
+                              std::ostream& err) {
+  err << "scenario-tool: " << installer << " is not an installer of this project"
+      << (why.empty() ? "" : " (" + why + ")")
+      << ": STOCK must be the brevanto (brevanto.exe for Windows) that comes with scenario-tool, "
+         "or a package made with it\n";
+  return std::nullopt;
+}
+
+// The stock installer's own image with its mark emptied: a package given as
+// the installer has its scenario replaced. Nothing, with a message, when it
+// is no installer to package with.
+std::optional<StockImage> stock_image(FileSystem& fs, const std::string& installer,
+                                      std::ostream& err) {
   // Far larger than any installer: a file this large is no installer at all.
   constexpr uint64_t kMaxInstaller = uint64_t{256} << 20;
   const std::string bytes = fs.read_at_most(installer, kMaxInstaller);
-  const PackageReading stock = read_package(bytes.size(), [&](uint64_t offset, uint64_t length) {
+  const ReadPart read = [&](uint64_t offset, uint64_t length) {
     return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
-  });
+  };
+  const ImageEnd image = executable_image_end(bytes.size(), read);
+  if (!image.fault.empty()) return refuse_foreign(installer, image.fault, err);
+  const std::string_view own = std::string_view(bytes).substr(0, image.end);
+  const std::optional<size_t> mark_at = find_mark(own, image.loaded);
+  if (!mark_at) return refuse_foreign(installer, "", err);
+  const std::optional<PackageMark> mark = decode_mark(own.substr(*mark_at, kMarkSize));
+  if (!mark) return refuse_foreign(installer, "its package mark is unreadable", err);
+  const PackageReading stock = read_package(bytes.size(), read, *mark);
   if (stock.kind == PackageReading::Kind::kDamaged) {
     err << "scenario-tool: " << installer << " is no installer to package with (" << stock.damage
         << ")\n";
-    return {};
+    return std::nullopt;
   }
   // A signature would no longer fit the bytes once a scenario is appended.
   if (stock.is_signed) {
     err << "scenario-tool: " << installer
         << " is signed; package with an unsigned installer, then sign the package\n";
-    return {};
+    return std::nullopt;
   }
-  return bytes.substr(0, stock.image_end);
+  StockImage result{bytes.substr(0, stock.image_end), *mark_at};
+  result.image.replace(*mark_at, kMarkSize, encode_mark(PackageMark{}));
+  return result;
 }
 
 }  // namespace
@@ -151,23 +180,28 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
       return kExitRejected;
     }
     if (!check_scenario(texts, request, out, err)) return kExitRejected;
-    const std::string image = stock_image(*fs, request.installer, err);
-    if (image.empty()) return kExitRejected;
+    std::optional<StockImage> stock = stock_image(*fs, request.installer, err);
+    if (!stock) return kExitRejected;
     const std::string tail = encode_package_tail(texts);
+    stock->image.replace(stock->mark_at, kMarkSize, encode_mark(mark_of_tail(tail)));
     const OutputTo to = output_to(request.output);
     if (std::ostream* stream = output_stream(to, out, err)) {
       // The package is the output: no "ok" follows it.
-      *stream << image << tail;
+      *stream << stock->image << tail;
       check_written(*stream, stream_name(to));
       return kExitOk;
     }
     refuse_own_file(request);
-    fs->write(request.output, [&](OutputFile& file) {
-      file.write(image);
-      file.write(tail);
+    const int status = run_alone("scenario-tool", {request.output}, err, [&](FileSystem& disk) {
+      disk.write(request.output, [&](OutputFile& file) {
+        file.write(stock->image);
+        file.write(tail);
+      });
+      disk.commit();
+      mark_executable(request.output);
+      return kExitOk;
     });
-    fs->commit();
-    mark_executable(request.output);
+    if (status != kExitOk) return status;
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;

@@ -217,6 +217,30 @@ TEST(Server, ShowsAMissingPartnerAtTheTopOfTheFileThatIsThere) {
   EXPECT_EQ(out[kLineUri]["diagnostics"][1]["code"], "near-keyword");
 }
 
+TEST(Server, SaysWhyTheOtherFileCannotBeReadInsteadOfBuilding) {
+  LspFixture f;
+  const std::string service = kFolder + "/Brevanto_L47100-.txt";
+  f.unreadable[service] = "it is larger than 67108864 bytes, more than it may hold";
+  f.initialize();
+  f.open(kLineUri, crlf(embedded::linea));
+  std::map<std::string, Json> out = f.published();
+  ASSERT_EQ(out.size(), 2u);
+  const Json& there = out[kServiceUri]["diagnostics"];
+  ASSERT_EQ(there.size(), 1u);
+  EXPECT_EQ(there[0]["range"], range(0, 0, 0));
+  EXPECT_EQ(there[0]["code"], "unreadable-file");
+  EXPECT_EQ(there[0]["message"], "cannot read '" + service + "': " + f.unreadable[service]);
+  const Json& here = out[kLineUri]["diagnostics"];
+  ASSERT_EQ(here.size(), 1u);
+  EXPECT_EQ(here[0]["message"], "not built: Brevanto_L47100-.txt beside it cannot be read");
+  // Once it can be read, the pair is built again and the refusal is gone.
+  f.unreadable.clear();
+  f.change(kLineUri, 2, Json::array({{{"text", crlf(embedded::linea)}}}));
+  out = f.published();
+  EXPECT_EQ(out[kLineUri]["diagnostics"], Json::array());
+  EXPECT_EQ(out[kServiceUri]["diagnostics"], Json::array());
+}
+
 TEST(Server, CoalescesChangesAndKeepsTheLatestText) {
   LspFixture f;
   f.initialize();
@@ -287,6 +311,17 @@ TEST(Server, OutlinesSectionsAndEntries) {
   EXPECT_EQ(names[13], "  signal at 1400 m / segnale");
   EXPECT_EQ(symbols[3]["range"], Json({{"start", {{"line", 11}, {"character", 0}}},
                                        {"end", {{"line", 18}, {"character", 88}}}}));
+
+  // The field stream reads a line end as a comma: a name on the next line is
+  // the station's all the same, and the entry reaches to it.
+  f.change(kServiceUri, 2, Json::array({{{"range", range(12, 70, 72)}, {"text", "\r\n"}}}));
+  const Json spread = f.request("textDocument/documentSymbol",
+                                {{"textDocument", {{"uri", kServiceUri}}}})["result"];
+  const Json& first = spread[3]["children"][0];
+  EXPECT_EQ(first["name"], "INIZIO");
+  EXPECT_EQ(first["range"], Json({{"start", {{"line", 12}, {"character", 0}}},
+                                  {"end", {{"line", 13}, {"character", 6}}}}));
+  EXPECT_EQ(spread[3]["children"][1]["name"], "Milano - P.ta venezia");
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ TEST_F(PackageTest, InstallsWhatAnInstallerConfiguredWithTheFolderInstalls) {
   // The stock installer, the payload and the trailer, nothing else.
   std::array<std::string, 6> storage;
   const std::string stock = read_file(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
-  EXPECT_EQ(read_file(packaged / "collina"), stock + encode_package_tail(fixture_texts(storage)));
+  EXPECT_EQ(read_file(packaged / "collina"),
+            test::packaged(stock, encode_package_tail(fixture_texts(storage))));
 
   fsys::copy_file(fsys::path(BREVANTO_TEST_BIN_DIR) / "second_installer", configured / "collina");
   for (const fsys::path& folder : {packaged, configured}) {
@@ -172,6 +173,10 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
   std::array<std::string, 6> storage;
   ScenarioTexts escaping = fixture_texts(storage);
   escaping.identity = "../x\nR2024\n";
+  // strip rewrites the file from its headers and drops what follows them.
+  ASSERT_EQ(run("strip -o " + quoted(root_ / "stripped") + " " + quoted(root_ / "sound")), 0);
+  const std::string stripped = read_file(root_ / "stripped");
+  fsys::remove(root_ / "stripped");
   const struct Case {
     const char* what;
     std::string package;
@@ -180,14 +185,19 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
       {"a flipped payload byte", flipped, "its checksum does not match its content"},
       {"a cut file", sound.substr(0, sound.size() - 1000),
        "its end is missing: the file was cut or changed"},
+      {"cut where its program ends", sound.substr(0, stock.size()),
+       "its scenario is missing: the file was cut where its program ends, or stripped"},
+      {"stripped", stripped,
+       "its scenario is missing: the file was cut where its program ends, or stripped"},
       {"a trailer claiming more than the file holds",
        test::with_trailer(sound, stock.size(), [](Trailer& t) { ++t.text_lengths[1]; }),
        "it claims more bytes than the file holds"},
       {"an unknown version",
        test::with_trailer(sound, stock.size(), [](Trailer& t) { t.version = 7; }),
        "its format version 7 is unknown to this installer"},
-      {"an empty payload", stock + encode_package_tail(ScenarioTexts{}), "it carries no scenario"},
-      {"a name that leaves the folder", stock + encode_package_tail(escaping),
+      {"an empty payload", test::packaged(stock, encode_package_tail(ScenarioTexts{})),
+       "it carries no scenario"},
+      {"a name that leaves the folder", test::packaged(stock, encode_package_tail(escaping)),
        "its identity: NAME '../x' holds '/', which a file name may not hold (not / \\ : * ? \" < > "
        "|)"},
   };
@@ -199,8 +209,8 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
     const Outcome installed = run_caught(quoted(folder / "collina"), root_);
     EXPECT_EQ(installed.status, 3) << c.what;
     EXPECT_EQ(installed.out, "") << c.what;
-    EXPECT_EQ(installed.err, std::string("brevanto: this scenario package is damaged (") +
-                                 c.damage + "); nothing was installed: download it again\n")
+    EXPECT_EQ(installed.err, std::string("collina: this scenario package is damaged (") + c.damage +
+                                 "); nothing was installed: download it again\n")
         << c.what;
     EXPECT_EQ(files_of(folder, "collina").size(), 0u) << c.what;
     std::set<std::string> beside;
@@ -255,12 +265,14 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
 // A Windows executable as the stock installer: the package is its bytes and
 // the scenario's, and a package given as the stock has its scenario replaced.
 TEST_F(PackageTest, PackagesWithAWindowsStockAndReplacesAPackagesScenario) {
-  const fsys::path stock = fsys::path(BREVANTO_FIXTURES) / "executables" / "tiny_stripped.exe";
+  const fsys::path stock = root_ / "stock.exe";
+  write_file(stock, test::with_empty_mark(test::pe32plus(0x800, {{{1, 0x400, 0x400}}}), 0x500));
   ASSERT_EQ(package(kScenario, root_ / "first.exe", root_, " --installer " + quoted(stock)).status,
             0);
   std::array<std::string, 6> storage;
   ScenarioTexts texts = fixture_texts(storage);
-  EXPECT_EQ(read_file(root_ / "first.exe"), read_file(stock) + encode_package_tail(texts));
+  EXPECT_EQ(read_file(root_ / "first.exe"),
+            test::packaged(read_file(stock), encode_package_tail(texts)));
 
   const fsys::path other = root_ / "other";
   fsys::copy(kScenario, other);
@@ -270,11 +282,42 @@ TEST_F(PackageTest, PackagesWithAWindowsStockAndReplacesAPackagesScenario) {
           .status,
       0);
   texts.identity = "Altro\nA1\n";
-  EXPECT_EQ(read_file(root_ / "second.exe"), read_file(stock) + encode_package_tail(texts));
+  EXPECT_EQ(read_file(root_ / "second.exe"),
+            test::packaged(read_file(stock), encode_package_tail(texts)));
+}
+
+// Only an installer of this project, known by its mark, is a stock to
+// package with; the refusal says what STOCK must be.
+TEST_F(PackageTest, RefusesAnExecutableThatIsNoInstallerOfThisProject) {
+  const std::string must =
+      ": STOCK must be the brevanto (brevanto.exe for Windows) that comes with scenario-tool, or a "
+      "package made with it\n";
+  write_file(root_ / "script", "#!/bin/sh\n");
+  const fsys::path tool = fsys::path(BREVANTO_BIN_DIR) / "scenario-tool";
+  const struct Case {
+    fsys::path stock;
+    std::string why;
+  } cases[] = {
+      {"/bin/ls", ""},
+      {tool, ""},
+      {fsys::path(BREVANTO_FIXTURES) / "executables" / "tiny_stripped.exe", ""},
+      {root_ / "script", " (it is neither an ELF nor a PE executable)"},
+  };
+  for (const Case& c : cases) {
+    const Outcome made =
+        package(kScenario, root_ / "package", root_, " --installer " + quoted(c.stock));
+    EXPECT_EQ(made.status, 2) << c.stock;
+    EXPECT_EQ(made.err.substr(made.err.rfind("scenario-tool:")),
+              "scenario-tool: " + c.stock.string() + " is not an installer of this project" +
+                  c.why + must)
+        << c.stock;
+    EXPECT_FALSE(fsys::exists(root_ / "package")) << c.stock;
+  }
 }
 
 TEST_F(PackageTest, RefusesASignedStockInstaller) {
-  std::string stock = test::pe32plus(0x700, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x600, 0x100});
+  std::string stock = test::with_empty_mark(
+      test::pe32plus(0x700, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x600, 0x100}), 0x500);
   write_file(root_ / "signed.exe", stock);
   const Outcome made = package(kScenario, root_ / "package.exe", root_,
                                " --installer " + quoted(root_ / "signed.exe"));
@@ -301,14 +344,16 @@ TEST_F(PackageTest, ASectionCountThatWrapsIsRefusedWithoutACrash) {
   const Outcome installed = run_caught(quoted(folder / "collina"), root_);
   EXPECT_EQ(installed.status, 3);
   EXPECT_EQ(installed.err,
-            "brevanto: this scenario package is damaged (its header tables are too large); "
+            "collina: this scenario package is damaged (its header tables are too large); "
             "nothing was installed: download it again\n");
   EXPECT_EQ(files_of(folder, "collina").size(), 0u);
 
   const Outcome made =
       package(kScenario, root_ / "package", root_, " --installer " + quoted(folder / "collina"));
   EXPECT_EQ(made.status, 2);
-  EXPECT_NE(made.err.find("its header tables are too large"), std::string::npos) << made.err;
+  EXPECT_NE(made.err.find(" is not an installer of this project (its header tables are too large)"),
+            std::string::npos)
+      << made.err;
   EXPECT_FALSE(fsys::exists(root_ / "package"));
 }
 
