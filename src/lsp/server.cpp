@@ -5,6 +5,7 @@
 #include "lsp/entry_help.h"
 #include "lsp/outline.h"
 #include "lsp/pair_build.h"
+#include "lsp/value_names.h"
 #include "platform/file_system.h"
 
 namespace brevanto::lsp {
@@ -70,6 +71,10 @@ Json server_capabilities() {
       {"documentSymbolProvider", true},
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
+      {"inlayHintProvider", true},
+      {"semanticTokensProvider",
+       {{"legend", {{"tokenTypes", token_types()}, {"tokenModifiers", Json::array()}}},
+        {"full", true}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
   };
 }
@@ -155,6 +160,14 @@ Json Server::dispatch(const std::string& method, const Json& params, std::vector
     return method == "textDocument/hover" ? hover(params) : code_action(params);
   } else if (method == "textDocument/completion") {
     return completion(params);
+  } else if (method == "textDocument/inlayHint") {
+    const OpenDocument& doc = document(params);
+    const std::optional<Role> role = role_of(name_of(doc.path));
+    if (!role) return Json::array();
+    return inlay_hints(map_of(*role, to_code_page(doc.text).bytes), range_from(params.at("range")));
+  } else if (method == "textDocument/semanticTokens/full") {
+    const Tokens t = tokens_of(document(params));
+    return semantic_tokens(t.tokens, t.bytes);
   } else {
     // A notification the server does not know ("$/cancelRequest" among them)
     // is dropped by the caller; a request gets this answer.
@@ -391,6 +404,15 @@ Json Server::code_action(const Json& params) {
   return actions;
 }
 
+Server::Tokens Server::tokens_of(const OpenDocument& doc) const {
+  Tokens t;
+  const std::optional<Role> role = role_of(name_of(doc.path));
+  if (!role) return t;
+  t.bytes = to_code_page(doc.text).bytes;
+  t.tokens = source_tokens(*role, t.bytes);
+  return t;
+}
+
 Json Server::hover(const Json& params) {
   const OpenDocument& doc = document(params);
   const std::optional<Role> role = role_of(name_of(doc.path));
@@ -419,7 +441,7 @@ Json Server::completion(const Json& params) {
                  {"filterText", c.label}};
     item["insertTextFormat"] = snippets_ ? 2 : 1;
     item["textEdit"] = {{"range", to_json(c.replace)},
-                        {"newText", snippets_ ? c.snippet : c.label}};
+                        {"newText", snippets_ ? c.snippet : c.plain}};
     items.push_back(std::move(item));
   }
   return items;

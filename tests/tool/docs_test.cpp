@@ -15,27 +15,33 @@ namespace {
 
 const std::string kRoot = BREVANTO_FIXTURES "/../..";
 
-// Each command's synopsis in the help: "build [--dir DIR] ...", its
-// continuation lines joined with one space.
-std::map<std::string, std::string> help_synopses() {
+// Each command's synopses in the help ("build [--dir DIR] ...", a line each,
+// its continuation lines joined with one space).
+std::map<std::string, std::set<std::string>> help_synopses() {
   const ToolRun help = tool({"--help"});
   EXPECT_EQ(help.status, 0);
-  std::map<std::string, std::string> synopses;
+  std::map<std::string, std::set<std::string>> synopses;
   std::istringstream in(help.out);
   const std::regex command("  ([a-z]+)( .*)?");
   const std::regex continuation("        [\\[-].*");
-  std::string current;
+  std::string current, synopsis;
+  const auto keep = [&] {
+    if (!current.empty()) synopses[current].insert(synopsis);
+    current.clear();
+  };
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
     if (std::regex_match(line, m, command)) {
+      keep();
       current = m[1];
-      synopses[current] = line.substr(2);
+      synopsis = line.substr(2);
     } else if (!current.empty() && std::regex_match(line, continuation)) {
-      synopses[current] += " " + line.substr(line.find_first_not_of(' '));
+      synopsis += " " + line.substr(line.find_first_not_of(' '));
     } else {
-      current.clear();
+      keep();
     }
   }
+  keep();
   return synopses;
 }
 
@@ -53,7 +59,7 @@ std::vector<std::string> doc_synopses(const std::string& doc) {
 }
 
 TEST(DocsTest, TheDocsGiveEveryCommandWithTheHelpsOwnOptions) {
-  const std::map<std::string, std::string> help = help_synopses();
+  const std::map<std::string, std::set<std::string>> help = help_synopses();
   ASSERT_GE(help.size(), 10u);
   std::set<std::string> documented;
   for (const char* file : {"/docs/scenario-tool.md", "/docs/packages.md"}) {
@@ -61,17 +67,19 @@ TEST(DocsTest, TheDocsGiveEveryCommandWithTheHelpsOwnOptions) {
       const std::string command = line.substr(0, line.find(' '));
       if (command == "COMMAND") continue;
       ASSERT_EQ(help.count(command), 1u) << file << ": no command '" << command << "' in the help";
-      EXPECT_EQ(line, help.at(command)) << file;
-      documented.insert(command);
+      EXPECT_EQ(help.at(command).count(line), 1u) << file << ": " << line;
+      documented.insert(line);
     }
   }
-  for (const auto& [command, synopsis] : help) {
-    EXPECT_EQ(documented.count(command), 1u) << command << " is not in docs/scenario-tool.md";
+  for (const auto& [command, synopses] : help) {
+    for (const std::string& synopsis : synopses) {
+      EXPECT_EQ(documented.count(synopsis), 1u) << synopsis << " is not in docs/scenario-tool.md";
+    }
   }
 }
 
 TEST(DocsTest, TheReadmeListsExactlyTheHelpsCommands) {
-  const std::map<std::string, std::string> help = help_synopses();
+  const std::map<std::string, std::set<std::string>> help = help_synopses();
   const std::string readme = read_file(kRoot + "/README.md");
   std::set<std::string> listed;
   const std::regex row("\n\\| `([a-z]+)` \\| ");
@@ -80,7 +88,7 @@ TEST(DocsTest, TheReadmeListsExactlyTheHelpsCommands) {
     listed.insert((*it)[1]);
   }
   std::set<std::string> commands;
-  for (const auto& [command, synopsis] : help) commands.insert(command);
+  for (const auto& [command, synopses] : help) commands.insert(command);
   EXPECT_EQ(listed, commands);
 }
 

@@ -370,7 +370,12 @@ TEST_F(FileSafetyTest, EveryCommandThatWritesWaitsForTheFoldersLock) {
     const std::string done = root_ + "/outside/done";
     const std::string command = "(" + line + " >/dev/null 2>" + err + "; echo $? >" + done + ") &";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // A command may read and check its inputs before it asks for the lock:
+    // on a busy machine that takes a while.
+    for (int i = 0; i < 400 && read_file(err).empty() && !fsys::exists(done); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fsys::exists(done)) << args[0] << " did not wait";
     EXPECT_EQ(read_file(err), "scenario-tool: waiting for another run in '" + dir_ + "' to end\n")
         << args[0];
