@@ -10,6 +10,7 @@
 #include "authoring/catalogue.h"
 #include "authoring/entry_notes.h"
 #include "authoring/explain.h"
+#include "support/support.h"
 #include "tool/commands.h"
 #include "tool/tool_run.h"
 
@@ -104,8 +105,7 @@ TEST(EntryExplainTest, TheListNamesEntriesCodesAndRules) {
 
 // The format reference holds every entry's explanation as `explain` prints it.
 TEST(EntryExplainTest, TheFormatReferenceSaysTheSame) {
-  std::ifstream in(BREVANTO_FIXTURES "/../../docs/scenario-format.md");
-  const std::string doc(std::istreambuf_iterator<char>(in), {});
+  const std::string doc = read_file(BREVANTO_FIXTURES "/../../docs/scenario-format.md");
   ASSERT_FALSE(doc.empty());
   for (const EntrySpec& entry : entry_catalogue()) {
     const std::string block = "```text\n" + explain_entry(entry) + "```\n";

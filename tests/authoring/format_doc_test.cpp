@@ -7,13 +7,13 @@
 
 #include "authoring/catalogue.h"
 #include "authoring/explain.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
 
 std::string reference() {
-  std::ifstream in(BREVANTO_FIXTURES "/../../docs/scenario-format.md");
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return read_file(BREVANTO_FIXTURES "/../../docs/scenario-format.md");
 }
 
 // "name (unit, width)" for each value, the width only where it is not 32-bit.

@@ -11,7 +11,7 @@ namespace brevanto {
 namespace {
 
 TEST(NewTest, WritesASoundScenarioAndNeverReplacesAFile) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string dir = folder.path();
   const ToolRun made = tool({"new", "--dir", dir, "--name", "Nuova", "--code", "N1"});
   EXPECT_EQ(made.status, 0) << made.err;
@@ -25,13 +25,12 @@ TEST(NewTest, WritesASoundScenarioAndNeverReplacesAFile) {
   EXPECT_EQ(checked.out, "ok\n");
 
   // The author's own line description stays as it is.
-  std::ofstream(join_path(dir, "Altra_linea.txt")) << "mine";
+  write_file(join_path(dir, "Altra_linea.txt"), "mine");
   const ToolRun again = tool({"new", "--dir", dir, "--name", "Altra", "--code", "A1"});
   EXPECT_EQ(again.status, 3);
   EXPECT_EQ(again.err, "scenario-tool: '" + join_path(dir, "Altra_linea.txt") +
                            "' exists; new never replaces a file\n");
-  std::ifstream in(join_path(dir, "Altra_linea.txt"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+  EXPECT_EQ(read_file(join_path(dir, "Altra_linea.txt")), "mine");
   EXPECT_FALSE(std::filesystem::exists(join_path(dir, "Altra_A1-.txt")));
 }
 

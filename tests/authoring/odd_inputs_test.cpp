@@ -14,14 +14,10 @@
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
 #include "sources/embedded_scenario.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The diagnostics of one build of these sources, in every rendering.
 void diagnose(const std::string& line, const std::string& service) {

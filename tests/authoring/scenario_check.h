@@ -39,7 +39,7 @@ inline std::string without(std::string text, const std::string& part) {
 
 inline Checked check_scenario(const std::string& line, const std::string& service,
                               std::vector<std::string> extra = {}) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string dir = folder.path();
   std::ofstream(join_path(dir, "P_linea.txt"), std::ios::binary) << line;
   std::ofstream(join_path(dir, "P_P1-.txt"), std::ios::binary) << service;

@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "scenario_check.h"
 #include "sources/embedded_scenario.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -151,11 +152,6 @@ std::string as_written(std::string_view utf8) {
   std::string crlf;
   for (char c : utf8) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return utf8_to_cp1252(crlf).value();
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(WarningsTest, TheScenariosWeShipAndGenerateStaySilent) {

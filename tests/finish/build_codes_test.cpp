@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "crlf.h"
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "crlf.h"
 #include "line_reader/line_reader.h"
 #include "model/build.h"
 #include "platform/memory_file_system.h"
+#include "support/support.h"
 
 namespace brevanto::testing {
 

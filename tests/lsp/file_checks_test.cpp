@@ -10,6 +10,7 @@
 #include "lsp/files.h"
 #include "platform/file_checks.h"
 #include "platform/file_system.h"
+#include "support/support.h"
 
 namespace brevanto::lsp {
 namespace {
@@ -26,8 +27,8 @@ std::string refusal(const Disk& disk, const std::string& path) {
 }
 
 TEST(RealDisk, ReadsOnlyRegularFilesWithinTheLimitOfASource) {
-  char pattern[] = "/tmp/brevanto-lsp-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
+  const ScratchFolder scratch;
+  const std::string& dir = scratch.path();
   const Disk disk = real_disk();
   std::ofstream(dir + "/small") << "[generale]";
   // Sparse: as large as it says, without the bytes on the disk.
@@ -41,7 +42,6 @@ TEST(RealDisk, ReadsOnlyRegularFilesWithinTheLimitOfASource) {
       "cannot read '" + dir + "/huge': it is larger than 67108864 bytes, more than it may hold");
   EXPECT_EQ(refusal(disk, dir + "/fifo"),
             "cannot open '" + dir + "/fifo': it is a FIFO, not a regular file");
-  fsys::remove_all(dir);
 }
 
 }  // namespace

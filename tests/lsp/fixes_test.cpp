@@ -6,9 +6,9 @@
 
 #include "authoring/render_json.h"
 #include "authoring/report.h"
-#include "crlf.h"
 #include "lsp/diagnostics.h"
 #include "sources/embedded_scenario.h"
+#include "support/support.h"
 
 namespace brevanto::lsp {
 namespace {

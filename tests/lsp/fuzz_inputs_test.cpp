@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "fuzz/fuzz_lsp.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -20,8 +21,7 @@ TEST(LspFuzzInputs, SeedsAndPastFindingsKeepEveryInvariant) {
     if (!fsys::is_directory(folder)) continue;
     for (const auto& entry : fsys::directory_iterator(folder)) {
       std::cout << "replaying " << entry.path().string() << std::endl;
-      std::ifstream in(entry.path(), std::ios::binary);
-      fuzz::run_lsp_input(std::string(std::istreambuf_iterator<char>(in), {}));
+      fuzz::run_lsp_input(read_file(entry.path()));
       ++replayed;
     }
   }

@@ -3,10 +3,10 @@
 #include <map>
 #include <string>
 
-#include "crlf.h"
 #include "lsp/server.h"
 #include "platform/file_system.h"
 #include "sources/embedded_scenario.h"
+#include "support/support.h"
 
 namespace brevanto::lsp {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "crlf.h"
 #include "sources/embedded_scenario.h"
+#include "support/support.h"
 
 namespace brevanto::lsp {
 namespace {

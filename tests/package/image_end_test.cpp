@@ -8,6 +8,7 @@
 
 #include "package/images.h"
 #include "package/package_mark.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -18,11 +19,6 @@ ImageEnd end_of(const std::string& bytes) {
   return executable_image_end(bytes.size(), [&](uint64_t offset, uint64_t length) {
     return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
   });
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(ImageEndTest, EndsWhereTheFurthestHeaderTableSegmentOrSectionEnds) {
@@ -135,7 +131,7 @@ TEST(ImageEndTest, RealExecutablesEndAtTheirLastByte) {
   for (const std::string& path :
        {std::string(BREVANTO_BIN_DIR) + installer,
         std::string(BREVANTO_FIXTURES) + "/executables/tiny_stripped.exe"}) {
-    const std::string bytes = slurp(path);
+    const std::string bytes = read_file(path);
     ASSERT_FALSE(bytes.empty()) << path;
     const ImageEnd image = end_of(bytes);
     EXPECT_EQ(image.fault, "") << path;
@@ -143,7 +139,7 @@ TEST(ImageEndTest, RealExecutablesEndAtTheirLastByte) {
   }
   // The installer's mark lies once in its loaded parts, whatever copies its
   // debugging information holds.
-  const std::string bytes = slurp(std::string(BREVANTO_BIN_DIR) + installer);
+  const std::string bytes = read_file(std::string(BREVANTO_BIN_DIR) + installer);
   EXPECT_TRUE(find_mark(bytes, end_of(bytes).loaded));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/file_checks.h"
 #include "platform/file_system.h"
 #include "platform/temporary_name.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -17,13 +18,9 @@ namespace fsys = std::filesystem;
 
 class FileChecksTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brevanto-checks-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override { fsys::remove_all(dir_); }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  ScratchFolder scratch_;
+  std::string dir_ = scratch_.path();
 };
 
 std::string refusal(const std::function<void()>& action) {

@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/memory_file_system.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -15,15 +16,7 @@ namespace fsys = std::filesystem;
 
 class RealFileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brevanto-fs-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    fs_ = make_real_file_system();
-  }
-  void TearDown() override {
-    fsys::permissions(dir_, fsys::perms::owner_all);
-    fsys::remove_all(dir_);
-  }
+  void SetUp() override { fs_ = make_real_file_system(); }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
@@ -32,7 +25,8 @@ class RealFileSystemTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  ScratchFolder scratch_;
+  std::string dir_ = scratch_.path();
   std::unique_ptr<FileSystem> fs_;
 };
 
@@ -70,7 +64,7 @@ TEST_F(RealFileSystemTest, RefusalsNameOperationPathAndReason) {
   }
   EXPECT_EQ(fs_->read(path("ro.dat")), "keep");
   EXPECT_THROW(write_bytes(*fs_, path("dir"), "x"), FileError);  // refused before it is written
-  EXPECT_FALSE(fs_->exists(path("dir")));  // a directory is not a file
+  EXPECT_FALSE(fs_->exists(path("dir")));                        // a directory is not a file
   EXPECT_THROW(fs_->remove(path("missing")), FileError);
   EXPECT_THROW(fs_->read(path("missing")), FileError);
   EXPECT_EQ(names(), (std::vector<std::string>{"dir", "ro.dat"}));

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/support.h"
+
 namespace brevanto {
 namespace {
 
@@ -15,15 +17,11 @@ using namespace std::chrono_literals;
 
 class FileWatchTest : public testing::TestWithParam<bool> {
  protected:
-  FileWatchTest() {
-    char pattern[] = "/tmp/brevanto-watch-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-  }
-  ~FileWatchTest() override { std::filesystem::remove_all(folder_); }
   void write(const std::string& name, const std::string& text) {
     std::ofstream(folder_ + "/" + name) << text;
   }
-  std::string folder_;
+  ScratchFolder scratch_;
+  std::string folder_ = scratch_.path();
 };
 
 TEST_P(FileWatchTest, SeesTheWatchedFilesOnly) {

@@ -41,11 +41,10 @@ class WindowsFileSystemTest : public ::testing::Test {
     return out;
   }
   std::string content(const std::string& name) const {
-    std::ifstream in(std::filesystem::path(widen(path(name))), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return read_file(std::filesystem::path(widen(path(name))));
   }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
   std::unique_ptr<FileSystem> fs_ = make_real_file_system();
 };
 
@@ -152,7 +151,7 @@ TEST(WindowsFolderLock, EverySpellingOfAFolderIsOneLock) {
 }
 
 TEST(WindowsFolderLock, ASecondRunWaitsUntilTheFirstEnds) {
-  TempFolder folder;
+  ScratchFolder folder;
   std::atomic<bool> told{false}, got{false};
   auto first = std::make_unique<FolderLock>(folder.path(), [] {});
   std::thread second([&] {

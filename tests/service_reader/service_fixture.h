@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "crlf.h"
 #include "model/build.h"
 #include "platform/memory_file_system.h"
 #include "service_reader/service_reader.h"
+#include "support/support.h"
 
 namespace brevanto::testing {
 

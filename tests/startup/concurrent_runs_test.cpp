@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "startup/install_faults.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -22,22 +23,13 @@ namespace {
 namespace fsys = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string slurp(const fsys::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ConcurrentRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/brevanto-runs-XXXXXX";
-    root_ = ::mkdtemp(pattern);
     folder_ = root_ / "scenario";
     fsys::create_directory(folder_);
     fsys::copy_file(fsys::path(BREVANTO_BIN_DIR) / "brevanto", folder_ / "brevanto");
   }
-  void TearDown() override { fsys::remove_all(root_); }
-
   // Starts the installer with its standard error going to `err`.
   pid_t start(const std::string& err) const {
     posix_spawn_file_actions_t actions;
@@ -82,7 +74,7 @@ class ConcurrentRuns : public ::testing::Test {
       if (it == testing::complete_install().end()) {
         return ::testing::AssertionFailure() << "a stranger: " << name;
       }
-      if (slurp(folder_ / name) != it->second) return ::testing::AssertionFailure() << name;
+      if (read_file(folder_ / name) != it->second) return ::testing::AssertionFailure() << name;
     }
     return ::testing::AssertionSuccess();
   }
@@ -98,15 +90,16 @@ class ConcurrentRuns : public ::testing::Test {
     for (const std::string& name : names()) fsys::remove(folder_ / name);
   }
 
-  fsys::path root_, folder_;
+  ScratchFolder scratch_;
+  fsys::path root_ = scratch_.path(), folder_;
 };
 
 TEST_F(ConcurrentRuns, TwoInstallersStartedTogetherBothEndWell) {
   for (int pair = 0; pair < 16; ++pair) {
     if (pair % 2 == 0) clear();
     const pid_t first = start("err1"), second = start("err2");
-    EXPECT_EQ(wait_for(first), 0) << slurp(root_ / "err1");
-    EXPECT_EQ(wait_for(second), 0) << slurp(root_ / "err2");
+    EXPECT_EQ(wait_for(first), 0) << read_file(root_ / "err1");
+    EXPECT_EQ(wait_for(second), 0) << read_file(root_ / "err2");
     expect_complete();
     if (HasFailure()) return;
   }
@@ -119,7 +112,7 @@ TEST_F(ConcurrentRuns, ARunWaitsForTheLockAndSaysSo) {
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   int raw = 0;
   EXPECT_EQ(::waitpid(run, &raw, WNOHANG), 0) << "the run did not wait";
-  EXPECT_EQ(slurp(root_ / "err"),
+  EXPECT_EQ(read_file(root_ / "err"),
             "brevanto: waiting for another run in '" + folder_.string() + "' to end\n");
   EXPECT_TRUE(names().empty());
   ::close(fd);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "startup/install_faults.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -18,11 +19,6 @@ using testing::complete_install;
 using testing::install;
 using testing::InstallRun;
 
-std::string slurp(const fsys::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void spit(const fsys::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -30,15 +26,12 @@ void spit(const fsys::path& path, const std::string& bytes) {
 class DiskFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/brevanto-faults-XXXXXX";
-    root_ = ::mkdtemp(pattern);
     folder_ = root_ / "scenario";
     fsys::create_directory(folder_);
     fs_ = make_real_file_system();
   }
   void TearDown() override {
     if (mounted_) std::system(("umount '" + folder_.string() + "'").c_str());
-    fsys::remove_all(root_);
   }
 
   InstallRun install_here() { return install(*fs_, folder_.string()); }
@@ -64,11 +57,12 @@ class DiskFaults : public ::testing::Test {
     all.insert(others.begin(), others.end());
     EXPECT_EQ(names(), all);
     for (const std::string& name : complete) {
-      EXPECT_EQ(slurp(folder_ / name), complete_install().at(name)) << name;
+      EXPECT_EQ(read_file(folder_ / name), complete_install().at(name)) << name;
     }
   }
 
-  fsys::path root_, folder_;
+  ScratchFolder scratch_;
+  fsys::path root_ = scratch_.path(), folder_;
   std::unique_ptr<FileSystem> fs_;
   bool mounted_ = false;
 };
@@ -101,7 +95,7 @@ TEST_F(DiskFaults, AReadOnlyTrackFileIsKeptAndNamed) {
   EXPECT_EQ(result.err, refusal("replace", "Brevanto_L47100.dat", "read-only file"));
   expect_complete(documents_and({"Brevanto_linea.dat", "Brevanto_L47100.sim"}),
                   {"Brevanto_L47100.dat"});
-  EXPECT_EQ(slurp(folder_ / "Brevanto_L47100.dat"), "an earlier track");
+  EXPECT_EQ(read_file(folder_ / "Brevanto_L47100.dat"), "an earlier track");
 }
 
 // A writer refused: the run stops there, the sources written before stay.
@@ -113,7 +107,7 @@ TEST_F(DiskFaults, AReadOnlyDocumentStopsTheRunBeforeTheBuild) {
   EXPECT_EQ(result.err, refusal("replace", "Brevanto_L47100_rallentamenti.txt", "read-only file"));
   expect_complete({"Brevanto_linea.txt", "Brevanto_L47100-.txt", "Brevanto_L47100_note.txt"},
                   {"Brevanto_L47100_rallentamenti.txt"});
-  EXPECT_EQ(slurp(folder_ / "Brevanto_L47100_rallentamenti.txt"), "kept");
+  EXPECT_EQ(read_file(folder_ / "Brevanto_L47100_rallentamenti.txt"), "kept");
 }
 
 TEST_F(DiskFaults, ASymbolicLinkIsReplacedAndWhatItPointsToLeftAlone) {
@@ -124,7 +118,7 @@ TEST_F(DiskFaults, ASymbolicLinkIsReplacedAndWhatItPointsToLeftAlone) {
   EXPECT_FALSE(fsys::is_symlink(folder_ / "Brevanto_L47100.dat"));
   expect_complete(
       documents_and({"Brevanto_linea.dat", "Brevanto_L47100.sim", "Brevanto_L47100.dat"}));
-  EXPECT_EQ(slurp(root_ / "elsewhere.dat"), "not ours");
+  EXPECT_EQ(read_file(root_ / "elsewhere.dat"), "not ours");
 }
 
 // A tmpfs with room for the texts but not for the geometry file.

@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_build.h"
 #include "fuzz/fuzz_image.h"
 #include "fuzz/fuzz_package.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -33,8 +34,7 @@ TEST(FuzzInputs, SeedsAndPastFindingsKeepEveryInvariant) {
       for (const auto& entry : fsys::directory_iterator(folder)) {
         // A broken invariant aborts: the last line printed names the input.
         std::cout << "replaying " << entry.path().string() << std::endl;
-        std::ifstream in(entry.path(), std::ios::binary);
-        replay(std::string(std::istreambuf_iterator<char>(in), {}));
+        replay(read_file(entry.path()));
         ++replayed;
       }
     }

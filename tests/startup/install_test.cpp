@@ -10,16 +10,12 @@
 
 #include "finish/decoders.h"
 #include "fnv1a.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
 
 namespace fsys = std::filesystem;
-
-std::string slurp(const fsys::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct InstallRun {
   int status = -1;
@@ -29,31 +25,30 @@ struct InstallRun {
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/brevanto-install-XXXXXX";
-    root_ = ::mkdtemp(pattern);
     folder_ = root_ / "scenario";
     fsys::create_directory(folder_);
     fsys::copy_file(fsys::path(BREVANTO_BIN_DIR) / "brevanto", folder_ / "brevanto");
   }
-  void TearDown() override { fsys::remove_all(root_); }
-
   // Runs the installer from another working directory: it must find its own folder.
   InstallRun run() {
     const std::string command = "cd / && '" + (folder_ / "brevanto").string() + "' >'" +
                                 (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(root_ / "out"), slurp(root_ / "err")};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(root_ / "out"),
+            read_file(root_ / "err")};
   }
 
   std::map<std::string, std::string> files() const {
     std::map<std::string, std::string> out;
     for (const auto& entry : fsys::directory_iterator(folder_)) {
-      if (entry.path().filename() != "brevanto") out[entry.path().filename()] = slurp(entry.path());
+      if (entry.path().filename() != "brevanto")
+        out[entry.path().filename()] = read_file(entry.path());
     }
     return out;
   }
 
-  fsys::path root_, folder_;
+  ScratchFolder scratch_;
+  fsys::path root_ = scratch_.path(), folder_;
 };
 
 TEST_F(InstallTest, InstallsTheEmbeddedScenarioAndASecondRunGivesTheSameFiles) {
@@ -85,9 +80,9 @@ TEST_F(InstallTest, InstallsTheEmbeddedScenarioAndASecondRunGivesTheSameFiles) {
 
 TEST_F(InstallTest, CompiledFilesHoldTheEmbeddedScenario) {
   ASSERT_EQ(run().status, 0);
-  const auto track = decode_track_file(slurp(folder_ / "Brevanto_L47100.dat"));
-  const auto slots = decode_slot_file(slurp(folder_ / "Brevanto_L47100.sim"));
-  const auto grid = decode_geometry_file(slurp(folder_ / "Brevanto_linea.dat"));
+  const auto track = decode_track_file(read_file(folder_ / "Brevanto_L47100.dat"));
+  const auto slots = decode_slot_file(read_file(folder_ / "Brevanto_L47100.sim"));
+  const auto grid = decode_geometry_file(read_file(folder_ / "Brevanto_linea.dat"));
   ASSERT_TRUE(track && slots && grid);
   const std::vector<TrackCell>& cells = *track;
   ASSERT_EQ(cells.size(), 521u);

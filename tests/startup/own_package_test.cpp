@@ -14,6 +14,7 @@
 #include "finish/decoders.h"
 #include "package/images.h"
 #include "platform/cp1252.h"
+#include "support/support.h"
 
 namespace brevanto {
 namespace {
@@ -22,18 +23,9 @@ namespace fsys = std::filesystem;
 
 const fsys::path kScenario = fsys::path(BREVANTO_FIXTURES) / "second_scenario";
 
-std::string slurp(const fsys::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fsys::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A scenario text as written on disk: Windows-1252, each line ended by CR LF.
 std::string written(const std::string& fixture) {
-  const std::string utf8 = slurp(kScenario / fixture);
+  const std::string utf8 = read_file(kScenario / fixture);
   std::string out;
   size_t start = 0;
   for (size_t end; (end = utf8.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -55,7 +47,7 @@ std::string quoted(const fsys::path& path) {
 std::map<std::string, std::string> files_of(const fsys::path& folder, const std::string& except) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fsys::directory_iterator(folder)) {
-    if (entry.path().filename() != except) files[entry.path().filename()] = slurp(entry.path());
+    if (entry.path().filename() != except) files[entry.path().filename()] = read_file(entry.path());
   }
   return files;
 }
@@ -69,8 +61,8 @@ struct Outcome {
 Outcome run_caught(const std::string& command, const fsys::path& root) {
   Outcome outcome;
   outcome.status = run(command + " >" + quoted(root / "out") + " 2>" + quoted(root / "err"));
-  outcome.out = slurp(root / "out");
-  outcome.err = slurp(root / "err");
+  outcome.out = read_file(root / "out");
+  outcome.err = read_file(root / "err");
   return outcome;
 }
 
@@ -81,20 +73,16 @@ Outcome package(const fsys::path& scenario, const fsys::path& output, const fsys
                     root);
 }
 
-// A scratch folder under /tmp, removed at the end of the test.
+// A scratch folder, removed at the end of the test.
 class ScratchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brevanto-package-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override { fsys::remove_all(root_); }
-  fsys::path root_;
+  ScratchFolder scratch_;
+  fsys::path root_ = scratch_.path();
 };
 
 TEST(OwnPackageTest, InstallsTheScenarioOfItsOwnFolder) {
-  char pattern[] = "/tmp/brevanto-own-XXXXXX";
-  const fsys::path root = ::mkdtemp(pattern);
+  const ScratchFolder scratch;
+  const fsys::path root = scratch.path();
   const fsys::path installed = root / "installed", compiled = root / "compiled";
   fsys::create_directory(installed);
   fsys::create_directory(compiled);
@@ -102,18 +90,19 @@ TEST(OwnPackageTest, InstallsTheScenarioOfItsOwnFolder) {
   EXPECT_EQ(run("cd / && '" + (installed / "collina").string() + "' >'" + (root / "out").string() +
                 "' 2>&1"),
             0);
-  EXPECT_EQ(slurp(root / "out"), "Attendere\n");
+  EXPECT_EQ(read_file(root / "out"), "Attendere\n");
 
   // The same sources compiled by the authoring tool.
-  spit(compiled / "Collina_linea.txt", written("linea.txt"));
-  spit(compiled / "Collina_R2024-.txt", written("treno.txt"));
+  write_file(compiled / "Collina_linea.txt", written("linea.txt"));
+  write_file(compiled / "Collina_R2024-.txt", written("treno.txt"));
   EXPECT_EQ(run("'" + std::string(BREVANTO_BIN_DIR) + "/scenario-tool' build --dir '" +
                 compiled.string() + "' --name Collina --code R2024 >/dev/null"),
             0);
 
   std::map<std::string, std::string> files;
   for (const auto& entry : fsys::directory_iterator(installed)) {
-    if (entry.path().filename() != "collina") files[entry.path().filename()] = slurp(entry.path());
+    if (entry.path().filename() != "collina")
+      files[entry.path().filename()] = read_file(entry.path());
   }
   const std::map<std::string, std::string> expected_documents{
       {"Collina_R2024_scheda_treno.txt", written("scheda.txt")},
@@ -122,7 +111,7 @@ TEST(OwnPackageTest, InstallsTheScenarioOfItsOwnFolder) {
   };
   for (const auto& [name, bytes] : expected_documents) EXPECT_EQ(files[name], bytes) << name;
   for (const char* name : {"Collina_linea.dat", "Collina_R2024.sim", "Collina_R2024.dat"}) {
-    EXPECT_EQ(files[name], slurp(compiled / name)) << name;
+    EXPECT_EQ(files[name], read_file(compiled / name)) << name;
   }
   EXPECT_EQ(files.size(), 6u);
 
@@ -133,7 +122,6 @@ TEST(OwnPackageTest, InstallsTheScenarioOfItsOwnFolder) {
   EXPECT_EQ((*slots)[1].testo, "Collina - Citt\xE0");
   EXPECT_EQ((*slots)[2].testo, "Valle");
   EXPECT_EQ((*slots)[80].testo, "(Stazione)(Collina)(a 250M  )");
-  fsys::remove_all(root);
 }
 
 using PackageTest = ScratchTest;
@@ -142,7 +130,7 @@ using PackageTest = ScratchTest;
 ScenarioTexts fixture_texts(std::array<std::string, 6>& storage) {
   ScenarioTexts texts;
   for (size_t i = 0; i < storage.size(); ++i) {
-    storage[i] = slurp(kScenario / std::string(kScenarioTextKinds[i].file_name));
+    storage[i] = read_file(kScenario / std::string(kScenarioTextKinds[i].file_name));
     texts.*kScenarioTextKinds[i].text = storage[i];
   }
   return texts;
@@ -160,8 +148,8 @@ TEST_F(PackageTest, InstallsWhatAnInstallerConfiguredWithTheFolderInstalls) {
 
   // The stock installer, the payload and the trailer, nothing else.
   std::array<std::string, 6> storage;
-  const std::string stock = slurp(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
-  EXPECT_EQ(slurp(packaged / "collina"),
+  const std::string stock = read_file(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
+  EXPECT_EQ(read_file(packaged / "collina"),
             test::packaged(stock, encode_package_tail(fixture_texts(storage))));
 
   fsys::copy_file(fsys::path(BREVANTO_TEST_BIN_DIR) / "second_installer", configured / "collina");
@@ -178,8 +166,8 @@ TEST_F(PackageTest, InstallsWhatAnInstallerConfiguredWithTheFolderInstalls) {
 
 TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
   ASSERT_EQ(package(kScenario, root_ / "sound", root_).status, 0);
-  const std::string stock = slurp(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
-  const std::string sound = slurp(root_ / "sound");
+  const std::string stock = read_file(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
+  const std::string sound = read_file(root_ / "sound");
   std::string flipped = sound;
   flipped[stock.size() + 100] ^= 0x01;
   std::array<std::string, 6> storage;
@@ -187,7 +175,7 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
   escaping.identity = "../x\nR2024\n";
   // strip rewrites the file from its headers and drops what follows them.
   ASSERT_EQ(run("strip -o " + quoted(root_ / "stripped") + " " + quoted(root_ / "sound")), 0);
-  const std::string stripped = slurp(root_ / "stripped");
+  const std::string stripped = read_file(root_ / "stripped");
   fsys::remove(root_ / "stripped");
   const struct Case {
     const char* what;
@@ -216,7 +204,7 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
   for (const Case& c : cases) {
     const fsys::path folder = root_ / "damaged";
     fsys::create_directory(folder);
-    spit(folder / "collina", c.package);
+    write_file(folder / "collina", c.package);
     fsys::permissions(folder / "collina", fsys::perms::owner_all);
     const Outcome installed = run_caught(quoted(folder / "collina"), root_);
     EXPECT_EQ(installed.status, 3) << c.what;
@@ -260,9 +248,9 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
   for (const Case& c : cases) {
     const fsys::path scenario = root_ / "scenario";
     fsys::copy(kScenario, scenario);
-    std::string text = slurp(scenario / c.file);
+    std::string text = read_file(scenario / c.file);
     if (!c.from.empty()) text.replace(text.find(c.from), c.from.size(), c.to);
-    spit(scenario / c.file, text);
+    write_file(scenario / c.file, text);
     const Outcome made = package(scenario, root_ / "package", root_, c.options);
     EXPECT_EQ(made.status, 2) << c.what;
     EXPECT_EQ(made.out, "") << c.what;
@@ -286,12 +274,12 @@ void author_folder(const fsys::path& dir, bool crlf) {
   fsys::create_directory(dir);
   ASSERT_EQ(run(tool_path() + " new --dir " + quoted(dir) + " --name Prova --code P1 >/dev/null"),
             0);
-  spit(dir / "Prova_P1_note.txt", "NOTE\r\nLa citt\xE0 \x80 vicina.\r\n");
+  write_file(dir / "Prova_P1_note.txt", "NOTE\r\nLa citt\xE0 \x80 vicina.\r\n");
   if (crlf) return;
   for (const auto& entry : fsys::directory_iterator(dir)) {
-    std::string text = slurp(entry.path());
+    std::string text = read_file(entry.path());
     for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-    spit(entry.path(), text);
+    write_file(entry.path(), text);
   }
 }
 
@@ -316,14 +304,14 @@ TEST_F(PackageTest, PackagesTheAuthorsOwnFolder) {
     const auto files = files_of(installed, "prova");
     EXPECT_EQ(files.size(), 6u) << crlf;
     for (const char* name : {"Prova_linea.dat", "Prova_P1.sim", "Prova_P1.dat"}) {
-      EXPECT_EQ(files.at(name), slurp(built / name)) << name << crlf;
+      EXPECT_EQ(files.at(name), read_file(built / name)) << name << crlf;
     }
     author_folder(root_ / "crlf", true);
     for (const char* name :
          {"Prova_P1_scheda_treno.txt", "Prova_P1_rallentamenti.txt", "Prova_P1_note.txt"}) {
-      EXPECT_EQ(files.at(name), slurp(root_ / "crlf" / name)) << name << crlf;
+      EXPECT_EQ(files.at(name), read_file(root_ / "crlf" / name)) << name << crlf;
       if (crlf) {
-        EXPECT_EQ(files.at(name), slurp(dir / name)) << name;
+        EXPECT_EQ(files.at(name), read_file(dir / name)) << name;
       }
     }
     for (const fsys::path& folder : {dir, built, installed, root_ / "crlf"})
@@ -356,7 +344,7 @@ TEST_F(PackageTest, RefusesAnAuthorsFolderItCannotCarry) {
     if (c.bytes.empty()) {
       fsys::remove(dir / c.file);
     } else {
-      spit(dir / c.file, c.bytes);
+      write_file(dir / c.file, c.bytes);
     }
     const Outcome made = run_caught(tool_path() + " package --dir " + quoted(dir) +
                                         " --name Prova --code P1 -o " + quoted(root_ / "package"),
@@ -373,22 +361,24 @@ TEST_F(PackageTest, RefusesAnAuthorsFolderItCannotCarry) {
 // the scenario's, and a package given as the stock has its scenario replaced.
 TEST_F(PackageTest, PackagesWithAWindowsStockAndReplacesAPackagesScenario) {
   const fsys::path stock = root_ / "stock.exe";
-  spit(stock, test::with_empty_mark(test::pe32plus(0x800, {{{1, 0x400, 0x400}}}), 0x500));
+  write_file(stock, test::with_empty_mark(test::pe32plus(0x800, {{{1, 0x400, 0x400}}}), 0x500));
   ASSERT_EQ(package(kScenario, root_ / "first.exe", root_, " --installer " + quoted(stock)).status,
             0);
   std::array<std::string, 6> storage;
   ScenarioTexts texts = fixture_texts(storage);
-  EXPECT_EQ(slurp(root_ / "first.exe"), test::packaged(slurp(stock), encode_package_tail(texts)));
+  EXPECT_EQ(read_file(root_ / "first.exe"),
+            test::packaged(read_file(stock), encode_package_tail(texts)));
 
   const fsys::path other = root_ / "other";
   fsys::copy(kScenario, other);
-  spit(other / "identity.txt", "Altro\nA1\n");
+  write_file(other / "identity.txt", "Altro\nA1\n");
   ASSERT_EQ(
       package(other, root_ / "second.exe", root_, " --installer " + quoted(root_ / "first.exe"))
           .status,
       0);
   texts.identity = "Altro\nA1\n";
-  EXPECT_EQ(slurp(root_ / "second.exe"), test::packaged(slurp(stock), encode_package_tail(texts)));
+  EXPECT_EQ(read_file(root_ / "second.exe"),
+            test::packaged(read_file(stock), encode_package_tail(texts)));
 }
 
 // Only an installer of this project, known by its mark, is a stock to
@@ -397,7 +387,7 @@ TEST_F(PackageTest, RefusesAnExecutableThatIsNoInstallerOfThisProject) {
   const std::string must =
       ": STOCK must be the brevanto (brevanto.exe for Windows) that comes with scenario-tool, or a "
       "package made with it\n";
-  spit(root_ / "script", "#!/bin/sh\n");
+  write_file(root_ / "script", "#!/bin/sh\n");
   const fsys::path tool = fsys::path(BREVANTO_BIN_DIR) / "scenario-tool";
   const struct Case {
     fsys::path stock;
@@ -423,7 +413,7 @@ TEST_F(PackageTest, RefusesAnExecutableThatIsNoInstallerOfThisProject) {
 TEST_F(PackageTest, RefusesASignedStockInstaller) {
   std::string stock = test::with_empty_mark(
       test::pe32plus(0x700, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x600, 0x100}), 0x500);
-  spit(root_ / "signed.exe", stock);
+  write_file(root_ / "signed.exe", stock);
   const Outcome made = package(kScenario, root_ / "package.exe", root_,
                                " --installer " + quoted(root_ / "signed.exe"));
   EXPECT_EQ(made.status, 2);
@@ -437,14 +427,14 @@ TEST_F(PackageTest, RefusesASignedStockInstaller) {
 // that claims 2^58 sections: the loader runs it, it reads its own headers
 // without wrapping, and refuses itself; `package` refuses it as a stock.
 TEST_F(PackageTest, ASectionCountThatWrapsIsRefusedWithoutACrash) {
-  std::string crafted = slurp(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
+  std::string crafted = read_file(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
   uint64_t shoff = 0;
   for (int i = 7; i >= 0; --i) shoff = shoff << 8 | static_cast<unsigned char>(crafted[40 + i]);
   test::put(crafted, 60, 0, 2);
   test::put(crafted, shoff + 32, uint64_t{1} << 58, 8);
   const fsys::path folder = root_ / "crafted";
   fsys::create_directory(folder);
-  spit(folder / "collina", crafted);
+  write_file(folder / "collina", crafted);
   fsys::permissions(folder / "collina", fsys::perms::owner_all);
   const Outcome installed = run_caught(quoted(folder / "collina"), root_);
   EXPECT_EQ(installed.status, 3);
@@ -465,13 +455,13 @@ TEST_F(PackageTest, ASectionCountThatWrapsIsRefusedWithoutACrash) {
 TEST_F(PackageTest, NeverReplacesAFileItIsMadeOf) {
   const fsys::path scenario = root_ / "scenario";
   fsys::copy(kScenario, scenario);
-  const std::string linea = slurp(scenario / "linea.txt");
+  const std::string linea = read_file(scenario / "linea.txt");
   const Outcome made = package(scenario, scenario / "linea.txt", root_);
   EXPECT_EQ(made.status, 3);
   EXPECT_EQ(made.err.substr(made.err.rfind("scenario-tool:")),
             "scenario-tool: cannot replace '" + (scenario / "linea.txt").string() +
                 "': it is the scenario's own file " + (scenario / "linea.txt").string() + "\n");
-  EXPECT_EQ(slurp(scenario / "linea.txt"), linea);
+  EXPECT_EQ(read_file(scenario / "linea.txt"), linea);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class CheckTest : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
-  TempFolder folder_;
+  ScratchFolder folder_;
   const std::string dir_ = folder_.path();
 };
 

@@ -13,7 +13,7 @@ namespace {
 using testing_json::is_json;
 
 TEST(DumpCommand, ExitStatuses) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   const std::string& dir = folder.path();
   std::ofstream(dir + "/S_C.sim", std::ios::binary) << slot_file_bytes(Build{});
   std::ofstream(dir + "/S_C.txt", std::ios::binary) << "text";

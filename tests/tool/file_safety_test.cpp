@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/memory_file_system.h"
+#include "support/support.h"
 #include "tool/commands.h"
 #include "tool/tool_run.h"
 
@@ -22,11 +23,6 @@ namespace brevanto {
 namespace {
 
 namespace fsys = std::filesystem;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A scratch root holding the scenario folder "dir" and a folder "outside"
 // beside it, with a snapshot of every file under the root.
@@ -48,7 +44,7 @@ class FileSafetyTest : public ::testing::Test {
       if (entry.is_symlink()) {
         files[path] = "link to " + fsys::read_symlink(entry.path()).string();
       } else if (entry.is_regular_file()) {
-        files[path] = slurp(path);
+        files[path] = read_file(path);
       } else {
         files[path] = entry.is_directory() ? "folder" : "special";
       }
@@ -64,7 +60,7 @@ class FileSafetyTest : public ::testing::Test {
     ASSERT_EQ(built.status, 0) << built.err;
   }
 
-  TempFolder folder_;
+  ScratchFolder folder_;
   const std::string root_ = folder_.path();
   const std::string dir_ = root_ + "/dir";
 };
@@ -255,11 +251,11 @@ TEST_F(FileSafetyTest, PlanWritesOnlyToARegularFileOrANewName) {
   // A symbolic link is replaced by the picture; what it pointed at stays.
   EXPECT_EQ(plan(root_ + "/outside/link.svg").status, 0);
   EXPECT_TRUE(fsys::is_regular_file(fsys::symlink_status(root_ + "/outside/link.svg")));
-  EXPECT_EQ(slurp(root_ + "/outside/kept.svg"), "kept");
+  EXPECT_EQ(read_file(root_ + "/outside/kept.svg"), "kept");
   // "-" is standard output, not a file named "-".
   const ToolRun out = plan("-");
   EXPECT_EQ(out.status, 0) << out.err;
-  EXPECT_EQ(out.out, slurp(root_ + "/outside/link.svg"));
+  EXPECT_EQ(out.out, read_file(root_ + "/outside/link.svg"));
   EXPECT_FALSE(fsys::exists("-"));
 }
 
@@ -327,7 +323,7 @@ TEST_F(FileSafetyTest, AnOutputLinkedToNoRegularFileIsNeverRenamedOver) {
     EXPECT_EQ(tool(commands_writing_to(dir_, outside + name)[0]).status, 0) << name;
     EXPECT_TRUE(fsys::is_regular_file(fsys::symlink_status(outside + name))) << name;
   }
-  EXPECT_EQ(slurp(outside + "/kept.svg"), "kept");
+  EXPECT_EQ(read_file(outside + "/kept.svg"), "kept");
   EXPECT_FALSE(fsys::exists(outside + "/missing"));
 }
 
@@ -356,11 +352,11 @@ TEST_F(FileSafetyTest, OnlyRegularFilesNamedLikeATemporaryAreCleanedUp) {
     const ToolRun run = tool(args);
     EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
     EXPECT_FALSE(fsys::exists(dir_ + "/.brevanto-99-0.tmp")) << args[0];
-    EXPECT_EQ(slurp(dir_ + "/.brevanto-1-2.tmp/inside"), "kept");
+    EXPECT_EQ(read_file(dir_ + "/.brevanto-1-2.tmp/inside"), "kept");
     EXPECT_TRUE(fsys::is_fifo(dir_ + "/.brevanto-1-3.tmp"));
     EXPECT_TRUE(fsys::is_symlink(dir_ + "/.brevanto-1-4.tmp"));
   }
-  EXPECT_EQ(slurp(root_ + "/outside/Evil_linea.txt"), "not the author's");
+  EXPECT_EQ(read_file(root_ + "/outside/Evil_linea.txt"), "not the author's");
 }
 
 TEST_F(FileSafetyTest, EveryCommandThatWritesWaitsForTheFoldersLock) {
@@ -377,18 +373,18 @@ TEST_F(FileSafetyTest, EveryCommandThatWritesWaitsForTheFoldersLock) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     // A command may read and check its inputs before it asks for the lock:
     // on a busy machine that takes a while.
-    for (int i = 0; i < 400 && slurp(err).empty() && !fsys::exists(done); ++i) {
+    for (int i = 0; i < 400 && read_file(err).empty() && !fsys::exists(done); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fsys::exists(done)) << args[0] << " did not wait";
-    EXPECT_EQ(slurp(err), "scenario-tool: waiting for another run in '" + dir_ + "' to end\n")
+    EXPECT_EQ(read_file(err), "scenario-tool: waiting for another run in '" + dir_ + "' to end\n")
         << args[0];
     ASSERT_EQ(::flock(fd, LOCK_UN), 0);
-    for (int i = 0; i < 600 && slurp(done).empty(); ++i) {
+    for (int i = 0; i < 600 && read_file(done).empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(slurp(done), "0\n") << args[0] << ": " << slurp(err);
+    EXPECT_EQ(read_file(done), "0\n") << args[0] << ": " << read_file(err);
     fsys::remove(done);
   }
   ::close(fd);
@@ -446,7 +442,7 @@ TEST_F(FileSafetyTest, EveryCommandReportsAFullStandardOutput) {
                                 " > /dev/full 2>" + root_ + "/err";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << line << ": " << status;
-    EXPECT_EQ(slurp(root_ + "/err"),
+    EXPECT_EQ(read_file(root_ + "/err"),
               "scenario-tool: cannot write 'standard output': No space left on device\n")
         << line;
   }

@@ -11,7 +11,7 @@ namespace {
 namespace fsys = std::filesystem;
 
 TEST(GenerateCommandTest, GenerateThenBuildGivesOk) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   const std::string& dir = folder.path();
   const std::vector<std::string> identity = {"--dir", dir, "--name", "Lunga", "--code", "Z9"};
   auto with = [&](std::vector<std::string> args) {

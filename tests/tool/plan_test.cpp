@@ -69,7 +69,7 @@ void write_compiled(const Build& b, const std::string& dir) {
 }
 
 TEST(PlanCommand, ReadsTheThreeFilesAndWritesTheSvg) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   const std::string& dir = folder.path();
   write_compiled(line_fixture(), dir);
   const std::vector<std::string> args = {"plan",   "--dir", dir,  "--name",         "Prova",
@@ -91,7 +91,7 @@ TEST(PlanCommand, ReadsTheThreeFilesAndWritesTheSvg) {
 }
 
 TEST(PlanCommand, AStretchInKilometres) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   const std::string& dir = folder.path();
   write_compiled(line_fixture(), dir);
   const std::vector<std::string> base = {"plan",   "--dir", dir,  "--name",         "Prova",

@@ -148,7 +148,7 @@ void generate_into(const std::string& dir) {
 }
 
 TEST(ServeLive, SaysWhenTheFolderIsGoneAndFollowsItsReturn) {
-  const TempFolder root;
+  const ScratchFolder root;
   const std::string dir = root.path() + "/scenario";
   std::filesystem::create_directory(dir);
   generate_into(dir);
@@ -182,7 +182,7 @@ TEST(ServeLive, SaysWhenTheFolderIsGoneAndFollowsItsReturn) {
 // time hold the server's connections; a page's own requests still come back
 // within a second, and a page beyond the cap of event streams is told why.
 TEST(ServeLive, APageLoadsWithinASecondWhileOthersHoldConnections) {
-  const TempFolder root;
+  const ScratchFolder root;
   generate_into(root.path());
   const LiveServer server(root.path());
   ASSERT_GT(server.port(), 0);
@@ -222,7 +222,7 @@ TEST(ServeLive, APageLoadsWithinASecondWhileOthersHoldConnections) {
 
 // A browser leaves the port out of Host when it is 80.
 TEST(ServeLive, OnPort80AHostWithoutThePortIsThisServer) {
-  const TempFolder root;
+  const ScratchFolder root;
   generate_into(root.path());
   const LiveServer server(root.path(), {"--port", "80"});
   if (server.port() != 80) GTEST_SKIP() << "port 80 cannot be listened on here";
