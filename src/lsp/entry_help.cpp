@@ -1,6 +1,10 @@
 #include "lsp/entry_help.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "authoring/catalogue.h"
+#include "authoring/entry_notes.h"
 #include "line_reader/field_stream.h"
 #include "line_reader/keywords.h"
 #include "lsp/outline.h"
@@ -46,11 +50,17 @@ std::string read_as(const ValueSpec& v, std::string_view field) {
   }
 }
 
+// Where a position lands, in the terms `dump` uses: the cell C of an object
+// is shown at (C - 1) x 50 m, a profile cell C as the 50 m from C x 50.
 std::string cell_help(const EntrySpec& entry, int64_t metres, const Build* built) {
   const int64_t cell =
       entry.cell == CellRule::kObject ? object_cell(metres) : rnd(static_cast<double>(metres) / 50);
+  const bool object = entry.cell == CellRule::kObject || entry.lays_object;
   std::string text =
-      "lands in cell " + std::to_string(cell) + ", at " + std::to_string(cell * 50) + " m";
+      "lands in cell " + std::to_string(cell) + " (" +
+      (object ? std::to_string((cell - 1) * 50) + " m, as `dump` shows its objects"
+              : std::to_string(cell * 50) + "-" + std::to_string(cell * 50 + 50) + " m") +
+      ")";
   if (built == nullptr || !built->has_track) return text;
   if (cell < 0 || cell > built->N) {
     return text + ", outside the track (cells 0 to " + std::to_string(built->N) + ")";
@@ -67,18 +77,10 @@ std::string cell_help(const EntrySpec& entry, int64_t metres, const Build* built
   return text;
 }
 
-std::string value_help(const EntrySpec& entry, size_t index, std::string_view field,
-                       const Build* built) {
-  const ValueSpec& v = entry.values[index];
-  std::string text = "`" + std::string(entry.keyword) + "`, value " + value_line(index + 1, v) +
-                     "\n\n" + read_as(v, field);
-  if (index == 0 && entry.cell != CellRule::kNone) {
-    try {
-      text += "; " + cell_help(entry, FieldStream(field).i32(), built);
-    } catch (const ReadFailure&) {
-    }
-  }
-  return text;
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 Range range_in(const MappedField& field) {
@@ -116,6 +118,23 @@ Source source_of(Role role) {
 }
 
 }  // namespace
+
+std::string value_help(const EntrySpec& entry, size_t index, std::string_view field,
+                       const Build* built) {
+  const ValueSpec& v = entry.values[index];
+  std::string text = "`" + std::string(entry.keyword) + "`, value " + value_line(index + 1, v) +
+                     "\n\n" + read_as(v, field);
+  if (index == 0 && entry.cell != CellRule::kNone) {
+    try {
+      text += "; " + cell_help(entry, FieldStream(field).i32(), built);
+    } catch (const ReadFailure&) {
+    }
+  }
+  const ValueNote& note = entry_notes(entry).values[index];
+  if (!note.rule.empty()) text += "\n\nrule: " + std::string(note.rule);
+  text += "\n\nbuild: " + std::string(note.lands);
+  return text;
+}
 
 std::optional<Hover> hover_at(Role role, std::string_view bytes, Position at, const Build* built) {
   const std::string text(bytes);
@@ -159,13 +178,20 @@ std::vector<Completion> completions_at(Role role, std::string_view bytes, Positi
   }
   const std::optional<Section> section = section_at(map, source, line, column);
   if (!section) return out;
+  // What has been typed of the keyword field, up to the cursor.
+  std::string typed;
+  if (f) {
+    const MappedField& k = f->entry->keyword;
+    typed = lower(
+        k.text.substr(0, static_cast<size_t>(std::clamp<int64_t>(
+                             column - k.range.column, 0, static_cast<int64_t>(k.text.size())))));
+  }
   for (const EntrySpec& entry : entry_catalogue()) {
-    if (entry.section != section) continue;
+    if (entry.section != section || lower(entry.keyword).find(typed) == std::string::npos) continue;
     Completion c{std::string(entry.keyword), std::string(entry.meaning), values_list(entry),
-                 std::string(entry.keyword), replace};
+                 std::string(entry.keyword), example_line(entry),        replace};
     for (size_t i = 0; i < entry.values.size(); ++i) {
-      c.snippet +=
-          ", ${" + std::to_string(i + 1) + ":" + std::string(entry.values[i].example) + "}";
+      c.snippet += ", ${" + std::to_string(i + 1) + ":" + std::string(entry.values[i].name) + "}";
     }
     out.push_back(std::move(c));
   }

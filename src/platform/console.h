@@ -9,6 +9,7 @@ namespace brevanto {
 struct Console {
   std::ostream& out;
   std::ostream& err;
+  std::string program = "brevanto";  // the name its messages begin with
 };
 
 // The waiting window: its label text and a newline.

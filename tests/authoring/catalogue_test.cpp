@@ -75,12 +75,7 @@ Build built(const Probe& p) {
   Build b;
   b.identity = {"Prova", "P1"};
   b.paths = scenario_paths("s", b.identity);
-  MemoryFileSystem fs;
-  fs.files()[b.paths.line_description] = p.line;
-  fs.files()[b.paths.service_description] = p.service;
-  std::ostringstream out, err;
-  Console console{out, err};
-  memorizza_percorso(b, fs, console, 1);
+  build_in_memory(b, SourcePair{p.line, p.service}, 1);
   return b;
 }
 
