@@ -8,6 +8,7 @@
 #include "platform/file_checks.h"
 #include "platform/memory_file_system.h"
 #include "sources/text_writer.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/authoring_folder.h"
 #include "tool/commands.h"
@@ -192,12 +193,16 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
       return kExitOk;
     }
     refuse_own_file(request, reading);
-    fs->write(request.output, [&](OutputFile& file) {
-      file.write(stock->image);
-      file.write(tail);
+    const int status = run_alone("scenario-tool", {request.output}, err, [&](FileSystem& disk) {
+      disk.write(request.output, [&](OutputFile& file) {
+        file.write(stock->image);
+        file.write(tail);
+      });
+      disk.commit();
+      mark_executable(request.output);
+      return kExitOk;
     });
-    fs->commit();
-    mark_executable(request.output);
+    if (status != kExitOk) return status;
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';
     return kExitFileError;

@@ -1,6 +1,7 @@
 #include "tool/source_writing.h"
 
 #include "platform/file_system.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 
 namespace brevanto {
@@ -15,22 +16,23 @@ int write_text_sources(const ScenarioPaths& paths, std::string_view line_descrip
 
 int write_text_files(const std::vector<TextFile>& files, bool keep_existing, std::ostream& out,
                      std::ostream& err) {
-  auto fs = make_real_file_system();
-  try {
+  std::vector<std::string> paths;
+  for (const TextFile& file : files) paths.push_back(file.path);
+  const int status = run_alone("scenario-tool", paths, err, [&](FileSystem& fs) {
     for (const TextFile& file : files) {
-      if (keep_existing && fs->exists(file.path)) {
+      if (keep_existing && fs.exists(file.path)) {
         err << "scenario-tool: '" << file.path << "' exists; new never replaces a file\n";
         return kExitFileError;
       }
     }
-    for (const TextFile& file : files) write_bytes(*fs, file.path, file.bytes);
-    fs->commit();
-  } catch (const FileError& e) {
-    err << "scenario-tool: " << e.what() << '\n';
-    return kExitFileError;
+    for (const TextFile& file : files) write_bytes(fs, file.path, file.bytes);
+    fs.commit();
+    return kExitOk;
+  });
+  if (status == kExitOk) {
+    for (const TextFile& file : files) out << file.path << '\n';
   }
-  for (const TextFile& file : files) out << file.path << '\n';
-  return kExitOk;
+  return status;
 }
 
 }  // namespace brevanto

@@ -1,5 +1,6 @@
 #include "tool/tool.h"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,13 @@ constexpr const char* kHelp =
     "  3   the file system refused an operation, or an input or output is no regular\n"
     "      file, or a write to standard output failed; the message names the\n"
     "      operation, the path and the reason (serve: the port cannot be listened on)\n"
-    "  64  the command line is wrong\n";
+    "  64  the command line is wrong\n"
+    "  70  the program itself failed (out of memory, a thread it could not start);\n"
+    "      the message says what\n";
+
+// The program itself failed (no memory, no thread): never 1, which is the
+// integrity check's.
+constexpr int kExitInternal = 70;
 
 // Runs one command; its exit status.
 int run_command(const std::string& command, const std::vector<std::string>& args, std::ostream& out,
@@ -148,6 +155,14 @@ int run_command(const std::string& command, const std::vector<std::string>& args
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";
     return kExitUsage;
+  } catch (const FileError& e) {
+    err << "scenario-tool: " << e.what() << '\n';
+    return kExitFileError;
+  } catch (const std::exception& e) {
+    // Whatever else ends a run early says so: exit status 1 is the
+    // integrity check's alone.
+    err << "scenario-tool: " << command << " stopped: " << e.what() << '\n';
+    return kExitInternal;
   }
 }
 
