@@ -13,7 +13,7 @@ struct Case {
   std::string bytes;
   std::string utf8;  // the carried form, when there is no fault
   size_t line = 0, column = 0;
-  std::string fault;
+  std::string fault = {};
 };
 
 void expect_cases(const std::vector<Case>& cases,

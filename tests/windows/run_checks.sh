@@ -135,7 +135,7 @@ case "$check" in
     # The author's folder as new writes it, packaged with the Windows
     # installer: under Wine it writes the compiled files that the Linux build
     # of the folder makes, and the folder's documents byte for byte.
-    mkdir windows
+    mkdir windows author
     "$linux/scenario-tool" new --dir author --name Prova --code P1 >/dev/null ||
       fail "new ended with status $?"
     cp -r author built
