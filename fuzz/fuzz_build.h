@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/entry_map.h"
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
 #include "sources/embedded_scenario.h"
@@ -44,6 +45,39 @@ inline bool slot_file_parses(std::string_view bytes) {
   return at == bytes.size();
 }
 
+// The readers and the entry map read the sources independently: every entry
+// the readers took (up to a rejection) is one the map recognised, at the same
+// line with the same keyword. A source the walk leaves alone as UTF-16 has no
+// entries in the map.
+inline void check_entry_map(const Build& b, std::string_view line,
+                            std::optional<std::string_view> service, int32_t flag) {
+  const std::string line_bytes(line);
+  const std::string service_bytes(service.value_or(""));
+  std::vector<Diagnostic> warnings;
+  const EntryMap map = map_entries(
+      LintInput{"line", "service", &line_bytes, service ? &service_bytes : nullptr, flag != 0},
+      &warnings);
+  bool utf16[2] = {false, false};
+  for (const Diagnostic& d : warnings) {
+    if (d.encoding == Encoding::kUtf16) utf16[d.location.file == "line" ? 0 : 1] = true;
+  }
+  size_t next = 0;  // the map is in reading order, as the readers take entries
+  for (const TakenEntry& t : b.taken) {
+    if (utf16[t.source == Source::kLineDescription ? 0 : 1]) continue;
+    bool found = false;
+    while (!found && next < map.entries.size()) {
+      const MappedEntry& e = map.entries[next++];
+      found = e.role == FieldRole::kEntry && e.source == t.source &&
+              e.keyword.range.line == t.line && e.spec->word == t.word && e.spec->also == t.also;
+    }
+    if (!found) {
+      std::fprintf(stderr, "taken: '%.*s' at line %d\n", static_cast<int>(t.word.size()),
+                   t.word.data(), t.line);
+    }
+    require(found, "the entry map recognised every entry the readers took, in their order");
+  }
+}
+
 // `flag` asks for the geometry file as start-up does; a fuzzer whose line
 // description is fixed may leave it out, since the grid then never changes.
 // The build runs in memory; its writing step then writes what it would have
@@ -53,11 +87,13 @@ inline void run_build(std::string_view line, std::optional<std::string_view> ser
   Build b;
   b.identity = {"Brevanto", "L47100"};
   b.paths = scenario_paths("/s", b.identity);
+  b.keep_taken = true;
   SourcePair sources{std::string(line), std::nullopt};
   if (service) sources.service_description = std::string(*service);
   std::ostringstream out, err;
   Console console{out, err};
   const MemoryBuildEnd end = build_in_memory(b, sources, console, flag);
+  check_entry_map(b, line, service, flag);
   require(!end.left.line_description, "the line description is gone");
   require(!end.service_read || !end.left.service_description,
           "a service description that was read is gone");

@@ -432,7 +432,10 @@ std::optional<KeywordField> next_keyword(Walk& w, int skips) {
     k = KeywordField{w.in.text(), spot(w), field_range(w.in), comment, false};
     k.comment_taken = n + 1 == skips && is_comment(k.field);
   }
-  if (w.in.exhausted()) return std::nullopt;
+  // The general section's reader takes the field after its comments even
+  // when it is the file's last; elsewhere the last field is never interpreted.
+  const bool after_comments = skips == kGeneralCommentSkips && k.comment_line != 0;
+  if (w.in.exhausted() && !after_comments) return std::nullopt;
   return k;
 }
 

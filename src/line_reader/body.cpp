@@ -130,12 +130,20 @@ Step apply_body_keywords(LineReading& r) {
   const bool tunnel = has_nocase(f, "montagna");
   const bool speed_board = has_nocase(f, "indicatori_v");
   const bool indication_board = has_nocase(f, "indicat") && has_nocase(f, "cartello");
+  Build& b = r.b;
+  // Each test notes the entry it takes, for the cross-check of the entry map.
+  const auto takes = [&b](bool found, std::string_view word, std::string_view also = {}) {
+    if (found) note_taken(b, word, also);
+    return found;
+  };
   Step step = Step::kNext;
-  if (gradient) step = read_gradient(r);
-  if (step == Step::kNext && curve) step = read_curve(r);
-  if (step == Step::kNext && tunnel) step = read_tunnel(r);
-  if (step == Step::kNext && speed_board) step = read_speed_board(r);
-  if (step == Step::kNext && indication_board) step = read_indication_board(r);
+  if (takes(gradient, "pendenza")) step = read_gradient(r);
+  if (step == Step::kNext && takes(curve, "curva")) step = read_curve(r);
+  if (step == Step::kNext && takes(tunnel, "montagna")) step = read_tunnel(r);
+  if (step == Step::kNext && takes(speed_board, "indicatori_v")) step = read_speed_board(r);
+  if (step == Step::kNext && takes(indication_board, "indicat", "cartello")) {
+    step = read_indication_board(r);
+  }
   return step;
 }
 

@@ -91,14 +91,38 @@ bool read_repetition(LineReading& r) {
 bool apply_general_keywords(LineReading& r) {
   const std::string& f = r.b.reading.current_field;
   SlotTable& slots = r.b.slots;
-  if (has_nocase(f, "lunghezza") && has_nocase(f, "percorso") && !read_length(r)) return false;
-  if (has(f, "tre") && has(f, "progressiva")) read_triple(r, kSlotKmTre);
-  if (has(f, "due") && has(f, "progressiva")) read_triple(r, kSlotKmDue);
-  if (has(f, "uno") && has(f, "progressiva")) read_triple(r, kSlotKmUno);
-  if (has(f, "sfondo") && has(f, "uno")) slots[kSlotScenery].valore1 = r.in.i32();
-  if (has(f, "sfondo") && has(f, "due")) slots[kSlotScenery].valore3 = r.in.i32();
-  if (has(f, "sfondo") && has(f, "tre")) slots[kSlotScenery].valore2 = r.in.i32();
-  if (has(f, "segnali") && has(f, "ripetizione") && !read_repetition(r)) return false;
+  Build& b = r.b;
+  // Each test notes the entry it takes, for the cross-check of the entry map.
+  const auto takes = [&b](bool found, std::string_view word, std::string_view also) {
+    if (found) note_taken(b, word, also);
+    return found;
+  };
+  if (takes(has_nocase(f, "lunghezza") && has_nocase(f, "percorso"), "lunghezza", "percorso") &&
+      !read_length(r)) {
+    return false;
+  }
+  if (takes(has(f, "tre") && has(f, "progressiva"), "tre", "progressiva")) {
+    read_triple(r, kSlotKmTre);
+  }
+  if (takes(has(f, "due") && has(f, "progressiva"), "due", "progressiva")) {
+    read_triple(r, kSlotKmDue);
+  }
+  if (takes(has(f, "uno") && has(f, "progressiva"), "uno", "progressiva")) {
+    read_triple(r, kSlotKmUno);
+  }
+  if (takes(has(f, "sfondo") && has(f, "uno"), "sfondo", "uno")) {
+    slots[kSlotScenery].valore1 = r.in.i32();
+  }
+  if (takes(has(f, "sfondo") && has(f, "due"), "sfondo", "due")) {
+    slots[kSlotScenery].valore3 = r.in.i32();
+  }
+  if (takes(has(f, "sfondo") && has(f, "tre"), "sfondo", "tre")) {
+    slots[kSlotScenery].valore2 = r.in.i32();
+  }
+  if (takes(has(f, "segnali") && has(f, "ripetizione"), "segnali", "ripetizione") &&
+      !read_repetition(r)) {
+    return false;
+  }
   return true;
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/file_checks.h"
 #include "platform/file_system.h"
@@ -93,13 +91,13 @@ std::optional<Role> role_of(const std::string& file_name) {
 Disk real_disk() {
   Disk disk;
   disk.read = [](const std::string& path) -> std::optional<std::string> {
+    auto fs = make_real_file_system();
+    if (!fs->exists(path)) return std::nullopt;
     try {
-      auto fs = make_real_file_system();
-      if (!fs->exists(path)) return std::nullopt;
       return fs->read_at_most(path, kTextSourceLimit);
-    } catch (const FileError& e) {
+    } catch (const FileError&) {
       // Gone since it was seen: as if it had never been there.
-      if (e.reason() == std::strerror(ENOENT)) return std::nullopt;
+      if (!fs->exists(path)) return std::nullopt;
       throw;
     }
   };

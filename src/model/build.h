@@ -54,6 +54,15 @@ struct PlacedObject {
   SourcePlace entry;
 };
 
+// An entry the readers took: its source, the line of its keyword field and
+// the words that recognised it (the second "" when there is none).
+struct TakenEntry {
+  Source source = Source::kNone;
+  int32_t line = 0;
+  std::string_view word;
+  std::string_view also;
+};
+
 // A warning about data that is accepted but almost surely not meant.
 struct Warning {
   SourcePlace place;
@@ -107,6 +116,10 @@ struct Build {
   std::vector<Warning> warnings;                  // at most kWarningsKept of each kind
   std::map<std::string, int64_t> warning_counts;  // warnings of each kind, kept or not
   std::vector<PlacedObject> placed;               // for diagnostics only; never compiled
+  // Every entry the readers took, kept only when asked for (the fuzzer holds
+  // the entry map to it); never compiled.
+  bool keep_taken = false;
+  std::vector<TakenEntry> taken;
 };
 
 // Records a rejection; a later one replaces an earlier one.
@@ -124,6 +137,10 @@ void warn(Build& b, std::string rule, std::string message, PlacedObject other = 
 
 // The rejection just recorded concerns the entry being read.
 void locate_rejection(Build& b);
+
+// The readers take the entry whose keyword field is being read, recognised
+// by `word` and `also` (string literals); kept when `keep_taken`.
+void note_taken(Build& b, std::string_view word, std::string_view also = {});
 
 // The entry being read lays an object of `kind` into `cell`.
 void note_placement(Build& b, int64_t cell, uint8_t kind, int32_t position);

@@ -84,6 +84,7 @@ Ending interpret(Build& b, ServiceReading& r) {
   const std::string& field = b.reading.current_field;
   for (const EntryKeyword& k : kKeywords) {
     if (!has_nocase(field, k.word) || !has_nocase(field, k.also)) continue;
+    note_taken(b, k.word, k.also);
     if (const Ending ending = k.handler(b, r); ending != Ending::kGoOn) return ending;
   }
   return Ending::kGoOn;

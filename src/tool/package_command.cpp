@@ -1,5 +1,6 @@
 // `package`: a stock installer with an author's scenario appended, checked
-// first as `check` checks it.
+// first as `check` checks it. The scenario comes from the author's own folder
+// (--name, --code, --dir) or from a folder of a package's six UTF-8 files.
 #include <array>
 
 #include "finish/build.h"
@@ -9,15 +10,18 @@
 #include "sources/text_writer.h"
 #include "startup/folder_run.h"
 #include "startup/startup.h"
+#include "tool/authoring_folder.h"
 #include "tool/commands.h"
 #include "tool/options.h"
 #include "tool/output_check.h"
+#include "tool/scenario_options.h"
 
 namespace brevanto {
 namespace {
 
 struct PackageRequest {
-  std::string folder;
+  std::string folder;                        // DIR, or SCENARIO_DIR
+  std::optional<ScenarioOptions> authoring;  // --name and --code: the author's own folder
   std::string output;
   std::string installer;
   bool werror = false;
@@ -31,10 +35,22 @@ std::string installer_beside_tool() {
 }
 
 PackageRequest parse_request(const std::vector<std::string>& args) {
-  const Options options = parse_options(args, {"-o", "--installer"}, {"--werror"});
-  if (options.positional.size() != 1) throw UsageError{"package needs one SCENARIO_DIR"};
+  const Options options =
+      parse_options(args, {"-o", "--installer", "--dir", "--name", "--code"}, {"--werror"});
   PackageRequest request;
-  request.folder = options.positional[0];
+  if (options.value("--name") || options.value("--code") || options.value("--dir")) {
+    if (!options.positional.empty()) {
+      throw UsageError{
+          "package takes --name and --code (the folder of new, check and build) or "
+          "one SCENARIO_DIR, not both"};
+    }
+    request.authoring = scenario_options(options);
+    request.folder = request.authoring->folder;
+  } else if (options.positional.size() == 1) {
+    request.folder = options.positional[0];
+  } else {
+    throw UsageError{"package needs --name and --code (with --dir), or one SCENARIO_DIR"};
+  }
   request.output = options.required("-o");
   request.werror = options.has("--werror");
   const std::optional<std::string> installer = options.value("--installer");
@@ -42,72 +58,50 @@ PackageRequest parse_request(const std::vector<std::string>& args) {
   return request;
 }
 
-// A text as an author's editor may save it: a byte order mark dropped and
-// CR LF line ends turned into the LF of the form an installer carries.
-std::string carried_form(std::string bytes) {
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-  std::string text;
-  text.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text += bytes[i];
+// The file a text of the folder came from, by the text's name in a package.
+std::string file_of(const FolderReading& reading, std::string_view file_name) {
+  for (size_t i = 0; i < kScenarioTextKinds.size(); ++i) {
+    if (kScenarioTextKinds[i].file_name == file_name) return reading.files[i];
   }
-  return text;
-}
-
-using FolderTexts = std::array<std::string, kScenarioTextKinds.size()>;
-
-// The six texts of the scenario folder; throws FileError.
-FolderTexts read_folder(FileSystem& fs, const std::string& folder) {
-  FolderTexts texts;
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const std::string path = folder + "/" + std::string(kScenarioTextKinds[i].file_name);
-    texts[i] = carried_form(fs.read_at_most(path, kMaxPackageText));
-  }
-  return texts;
-}
-
-ScenarioTexts views_of(const FolderTexts& folder_texts) {
-  ScenarioTexts texts;
-  for (size_t i = 0; i < folder_texts.size(); ++i) {
-    texts.*kScenarioTextKinds[i].text = folder_texts[i];
-  }
-  return texts;
+  return std::string(file_name);
 }
 
 // What keeps the texts from being installed as they stand, as a diagnostic.
-std::optional<std::string> text_diagnostic(const ScenarioTexts& texts, const std::string& folder) {
+std::optional<std::string> text_diagnostic(const FolderReading& reading) {
+  const ScenarioTexts texts = reading.views();
   if (std::optional<TextFault> fault = first_text_fault(texts)) {
-    std::string where = folder + "/" + std::string(fault->file_name);
+    std::string where = file_of(reading, fault->file_name);
     if (fault->line != 0) where += ":" + std::to_string(fault->line);
     return where + ": error: " + fault->what;
   }
   if (std::optional<std::string> broken = package_identity_problem(identity_of(texts))) {
-    return folder + "/identity.txt: error: " + *broken;
+    const std::string& identity = reading.files[0];
+    return (identity.empty() ? "scenario-tool: NAME and CODE" : identity + ": error") + ": " +
+           *broken;
   }
   return std::nullopt;
 }
 
 // Builds the scenario in memory as the installer would and reports as
 // `check` does, naming the folder's files; true when it may be packaged.
-bool check_scenario(const ScenarioTexts& texts, const PackageRequest& request, std::ostream& out,
+bool check_scenario(const FolderReading& reading, const PackageRequest& request, std::ostream& out,
                     std::ostream& err) {
+  const ScenarioTexts texts = reading.views();
   MemoryFileSystem memory;
   Build b;
   b.identity = identity_of(texts);
   b.paths = scenario_paths(request.folder, b.identity);
-  b.paths.line_description = request.folder + "/linea.txt";
-  b.paths.service_description = request.folder + "/treno.txt";
+  b.paths.line_description = reading.files[1];
+  b.paths.service_description = reading.files[2];
   dati_linea(memory, b.paths, texts);
   dati_treno(memory, b.paths, texts);
   return check_scenario_sources(b, memory, request.werror, out, err) == kExitOk;
 }
 
 // The package never replaces one of the files it is made of.
-void refuse_own_file(const PackageRequest& request) {
-  for (const ScenarioTextKind& kind : kScenarioTextKinds) {
-    const std::string own = request.folder + "/" + std::string(kind.file_name);
-    if (same_file(request.output, own)) {
+void refuse_own_file(const PackageRequest& request, const FolderReading& reading) {
+  for (const std::string& own : reading.files) {
+    if (!own.empty() && same_file(request.output, own)) {
       throw FileError("replace", request.output, "it is the scenario's own file " + own);
     }
   }
@@ -173,13 +167,20 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
   const PackageRequest request = parse_request(args);
   auto fs = make_real_file_system();
   try {
-    const FolderTexts folder_texts = read_folder(*fs, request.folder);
-    const ScenarioTexts texts = views_of(folder_texts);
-    if (std::optional<std::string> diagnostic = text_diagnostic(texts, request.folder)) {
+    const FolderReading reading =
+        request.authoring
+            ? read_authoring_folder(*fs, request.authoring->paths, request.authoring->names)
+            : read_package_folder(*fs, request.folder);
+    if (!reading.problem.empty()) {
+      err << reading.problem << '\n';
+      return reading.status;
+    }
+    if (std::optional<std::string> diagnostic = text_diagnostic(reading)) {
       err << *diagnostic << '\n';
       return kExitRejected;
     }
-    if (!check_scenario(texts, request, out, err)) return kExitRejected;
+    if (!check_scenario(reading, request, out, err)) return kExitRejected;
+    const ScenarioTexts texts = reading.views();
     std::optional<StockImage> stock = stock_image(*fs, request.installer, err);
     if (!stock) return kExitRejected;
     const std::string tail = encode_package_tail(texts);
@@ -191,7 +192,7 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
       check_written(*stream, stream_name(to));
       return kExitOk;
     }
-    refuse_own_file(request);
+    refuse_own_file(request, reading);
     const int status = run_alone("scenario-tool", {request.output}, err, [&](FileSystem& disk) {
       disk.write(request.output, [&](OutputFile& file) {
         file.write(stock->image);

@@ -9,20 +9,29 @@ namespace brevanto {
 int write_text_sources(const ScenarioPaths& paths, std::string_view line_description,
                        std::string_view service_description, bool keep_existing, std::ostream& out,
                        std::ostream& err) {
-  const std::vector<std::string> sources = {paths.line_description, paths.service_description};
-  const int status = run_alone("scenario-tool", sources, err, [&](FileSystem& fs) {
-    for (const std::string& path : sources) {
-      if (keep_existing && fs.exists(path)) {
-        err << "scenario-tool: '" << path << "' exists; new never replaces a file\n";
+  return write_text_files({{paths.line_description, line_description},
+                           {paths.service_description, service_description}},
+                          keep_existing, out, err);
+}
+
+int write_text_files(const std::vector<TextFile>& files, bool keep_existing, std::ostream& out,
+                     std::ostream& err) {
+  std::vector<std::string> paths;
+  for (const TextFile& file : files) paths.push_back(file.path);
+  const int status = run_alone("scenario-tool", paths, err, [&](FileSystem& fs) {
+    for (const TextFile& file : files) {
+      if (keep_existing && fs.exists(file.path)) {
+        err << "scenario-tool: '" << file.path << "' exists; new never replaces a file\n";
         return kExitFileError;
       }
     }
-    write_bytes(fs, paths.line_description, line_description);
-    write_bytes(fs, paths.service_description, service_description);
+    for (const TextFile& file : files) write_bytes(fs, file.path, file.bytes);
     fs.commit();
     return kExitOk;
   });
-  if (status == kExitOk) out << paths.line_description << '\n' << paths.service_description << '\n';
+  if (status == kExitOk) {
+    for (const TextFile& file : files) out << file.path << '\n';
+  }
   return status;
 }
 

@@ -252,7 +252,10 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
        "? "
        "\" < > |)\n"},
       {"a text that Windows-1252 cannot write", "note.txt", "Note", "Note \xE2\x88\x9E", "",
-       "/note.txt:1: error: not Windows-1252 text\n"},
+       "/note.txt:1:6: error: expected a character that Windows-1252 can write, found U+221E\n"},
+      {"a Windows-1252 text where UTF-8 is expected", "note.txt", "Note", "Not\xE0", "",
+       "/note.txt:1:4: error: expected UTF-8 text, found the byte 0xE0, which starts no UTF-8 "
+       "character there\n"},
   };
   for (const Case& c : cases) {
     const fsys::path scenario = root_ / "scenario";
@@ -271,6 +274,98 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
     EXPECT_FALSE(fsys::exists(root_ / "package")) << c.what;
     fsys::remove(root_ / "package");
     fsys::remove_all(scenario);
+  }
+}
+
+std::string tool_path() {
+  return quoted(fsys::path(BREVANTO_BIN_DIR) / "scenario-tool");
+}
+
+// The author's folder with its sources' and documents' line ends as given.
+void author_folder(const fsys::path& dir, bool crlf) {
+  fsys::create_directory(dir);
+  ASSERT_EQ(run(tool_path() + " new --dir " + quoted(dir) + " --name Prova --code P1 >/dev/null"),
+            0);
+  spit(dir / "Prova_P1_note.txt", "NOTE\r\nLa citt\xE0 \x80 vicina.\r\n");
+  if (crlf) return;
+  for (const auto& entry : fsys::directory_iterator(dir)) {
+    std::string text = slurp(entry.path());
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    spit(entry.path(), text);
+  }
+}
+
+// A package made from the author's folder installs what `build` makes of
+// the folder, and its documents (with CR LF line ends, as every document).
+TEST_F(PackageTest, PackagesTheAuthorsOwnFolder) {
+  for (const bool crlf : {true, false}) {
+    const fsys::path dir = root_ / "author", built = root_ / "built",
+                     installed = root_ / "installed";
+    author_folder(dir, crlf);
+    fsys::copy(dir, built);
+    EXPECT_EQ(
+        run(tool_path() + " build --dir " + quoted(built) + " --name Prova --code P1 >/dev/null"),
+        0);
+    fsys::create_directory(installed);
+    const Outcome made = run_caught(tool_path() + " package --dir " + quoted(dir) +
+                                        " --name Prova --code P1 -o " + quoted(installed / "prova"),
+                                    root_);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, "ok\n");
+    EXPECT_EQ(run_caught(quoted(installed / "prova"), root_).status, 0) << crlf;
+    const auto files = files_of(installed, "prova");
+    EXPECT_EQ(files.size(), 6u) << crlf;
+    for (const char* name : {"Prova_linea.dat", "Prova_P1.sim", "Prova_P1.dat"}) {
+      EXPECT_EQ(files.at(name), slurp(built / name)) << name << crlf;
+    }
+    author_folder(root_ / "crlf", true);
+    for (const char* name :
+         {"Prova_P1_scheda_treno.txt", "Prova_P1_rallentamenti.txt", "Prova_P1_note.txt"}) {
+      EXPECT_EQ(files.at(name), slurp(root_ / "crlf" / name)) << name << crlf;
+      if (crlf) {
+        EXPECT_EQ(files.at(name), slurp(dir / name)) << name;
+      }
+    }
+    for (const fsys::path& folder : {dir, built, installed, root_ / "crlf"})
+      fsys::remove_all(folder);
+  }
+}
+
+// What keeps an author's folder from being packaged, named at its place.
+TEST_F(PackageTest, RefusesAnAuthorsFolderItCannotCarry) {
+  const fsys::path dir = root_ / "author";
+  const struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;  // the file's new bytes; empty: the file is removed
+    int status;
+    std::string message;  // after DIR/
+  } cases[] = {
+      {"a missing document", "Prova_P1_rallentamenti.txt", "", 3,
+       "Prova_P1_rallentamenti.txt' is missing: a package carries it to the player; write it in "
+       "Windows-1252 beside the sources (scenario-tool new writes a short one to start from)\n"},
+      {"a byte Windows-1252 leaves undefined", "Prova_P1_note.txt", "NOTE\r\nab\x9D\r\n", 2,
+       "Prova_P1_note.txt:2:3: error: expected Windows-1252 text, found the byte 0x9D, which "
+       "Windows-1252 leaves undefined\n"},
+      {"a carriage return alone in a source", "Prova_linea.txt", "[generale]\rx\r\n", 2,
+       "Prova_linea.txt:1:11: error: expected a line end of CR LF or LF, found a carriage return "
+       "alone\n"},
+  };
+  for (const Case& c : cases) {
+    author_folder(dir, true);
+    if (c.bytes.empty()) {
+      fsys::remove(dir / c.file);
+    } else {
+      spit(dir / c.file, c.bytes);
+    }
+    const Outcome made = run_caught(tool_path() + " package --dir " + quoted(dir) +
+                                        " --name Prova --code P1 -o " + quoted(root_ / "package"),
+                                    root_);
+    EXPECT_EQ(made.status, c.status) << c.what;
+    EXPECT_NE(made.err.find((dir / "").string() + c.message), std::string::npos)
+        << c.what << ": " << made.err;
+    EXPECT_FALSE(fsys::exists(root_ / "package")) << c.what;
+    fsys::remove_all(dir);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "tool/tool_run.h"
@@ -107,8 +108,9 @@ class Connection {
     EXPECT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(bytes.size()));
   }
-  // What arrives before the server closes, or until `limit` passes.
-  std::string receive(std::chrono::milliseconds limit) {
+  // What arrives before the server closes, or until `limit` passes; with
+  // `first`, only the first piece that arrives.
+  std::string receive(std::chrono::milliseconds limit, bool first = false) {
     std::string got;
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -120,6 +122,7 @@ class Connection {
       const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
       if (n <= 0) return got;
       got.append(buffer, static_cast<size_t>(n));
+      if (first) return got;
     }
   }
 
@@ -173,6 +176,62 @@ TEST(ServeLive, SaysWhenTheFolderIsGoneAndFollowsItsReturn) {
       until([&](const std::string& s) { return s.find("\"drawable\":true") != std::string::npos; });
   EXPECT_EQ(back.find(gone), std::string::npos) << back.substr(0, 300);
   EXPECT_NE(back.find("\"drawable\":true"), std::string::npos) << back.substr(0, 300);
+}
+
+// Many open pages and many clients that send their requests a line at a
+// time hold the server's connections; a page's own requests still come back
+// within a second, and a page beyond the cap of event streams is told why.
+TEST(ServeLive, APageLoadsWithinASecondWhileOthersHoldConnections) {
+  const TempFolder root;
+  generate_into(root.path());
+  const LiveServer server(root.path());
+  ASSERT_GT(server.port(), 0);
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
+  std::vector<std::unique_ptr<Connection>> streams, tricklers;
+  int refused = 0;
+  for (int i = 0; i < 40; ++i) {
+    streams.push_back(std::make_unique<Connection>(server.port()));
+    streams.back()->send("GET /events HTTP/1.1\r\n" + host + "\r\n");
+    if (streams.back()->receive(std::chrono::seconds(5), true).starts_with("HTTP/1.1 503")) {
+      ++refused;
+    }
+  }
+  EXPECT_EQ(refused, 40 - 16);
+  for (int i = 0; i < 100; ++i) {
+    tricklers.push_back(std::make_unique<Connection>(server.port()));
+    ASSERT_TRUE(tricklers.back()->connected());
+    tricklers.back()->send("GET / HTTP/1.1\r\n");
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (auto& t : tricklers) t->send("X-Slow: " + std::to_string(round) + "\r\n");
+    const auto started = std::chrono::steady_clock::now();
+    const std::string page = get(server.port(), "/");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(page.starts_with("HTTP/1.1 200")) << page.substr(0, 100);
+    EXPECT_LT(took, std::chrono::seconds(1)) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  // A client that goes quiet in the middle of its request is turned away
+  // within a few seconds, its connection closed.
+  Connection quiet(server.port());
+  quiet.send("GET / HTTP/1.1\r\n" + host);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(quiet.receive(std::chrono::seconds(10)).starts_with("HTTP/1.1 400"));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// A browser leaves the port out of Host when it is 80.
+TEST(ServeLive, OnPort80AHostWithoutThePortIsThisServer) {
+  const TempFolder root;
+  generate_into(root.path());
+  const LiveServer server(root.path(), {"--port", "80"});
+  if (server.port() != 80) GTEST_SKIP() << "port 80 cannot be listened on here";
+  for (const char* host : {"127.0.0.1", "localhost", "127.0.0.1:80", "localhost:80"}) {
+    EXPECT_TRUE(get(80, "/state.json", host).starts_with("HTTP/1.1 200")) << host;
+  }
+  for (const char* host : {"127.0.0.1:8080", "example.com", "localhost.example.com"}) {
+    EXPECT_TRUE(get(80, "/state.json", host).starts_with("HTTP/1.1 403")) << host;
+  }
 }
 
 }  // namespace
