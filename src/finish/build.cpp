@@ -12,6 +12,8 @@ void memorizza_percorso(Build& b, FileSystem& fs, Console& console, int32_t flag
   b.status.code = 0;
   for (ScenarioSlot& slot : b.slots) slot = ScenarioSlot{};
   b.placed.clear();
+  b.km_read = {};
+  b.status.failure = {};
   memorizza_dati(b, fs);
   // Without a track array (the reading ended before any line length) there is
   // nothing to finish and nothing to write.

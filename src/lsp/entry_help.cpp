@@ -57,10 +57,10 @@ bool lays_object(const EntrySpec& entry) {
 }
 
 std::string cell_help(const EntrySpec& entry, int64_t metres, const Build* built) {
-  const int64_t cell =
-      lays_object(entry) ? object_cell(metres) : rnd(static_cast<double>(metres) / 50);
-  std::string text =
-      "lands in cell " + std::to_string(cell) + ", at " + std::to_string(cell * 50) + " m";
+  const bool object = lays_object(entry);
+  const int64_t cell = object ? object_cell(metres) : rnd(static_cast<double>(metres) / 50);
+  std::string text = "lands in cell " + std::to_string(cell) + ", at " +
+                     std::to_string(object ? object_metre(cell) : profile_metre(cell)) + " m";
   if (built == nullptr || !built->has_track) return text;
   if (cell < 0 || cell > built->N) {
     return text + ", outside the track (cells 0 to " + std::to_string(built->N) + ")";

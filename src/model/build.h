@@ -54,6 +54,12 @@ struct PlacedObject {
   SourcePlace entry;
 };
 
+// A value as the reader took it, and the place of its field.
+struct ReadValue {
+  int32_t value = 0;
+  SourcePlace place;
+};
+
 // A warning about data that is accepted but almost surely not meant.
 struct Warning {
   SourcePlace place;
@@ -107,6 +113,9 @@ struct Build {
   std::vector<Warning> warnings;                  // at most kWarningsKept of each kind
   std::map<std::string, int64_t> warning_counts;  // warnings of each kind, kept or not
   std::vector<PlacedObject> placed;               // for diagnostics only; never compiled
+  // The kilometre reference points "tre", "due" and "uno" as read, before
+  // their ordering moves them among the slots: for diagnostics only.
+  std::array<std::array<ReadValue, 3>, 3> km_read{};
 };
 
 // Records a rejection; a later one replaces an earlier one.

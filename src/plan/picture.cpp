@@ -23,6 +23,17 @@ std::string metres(double m) {
   return std::to_string(static_cast<int64_t>(std::llround(m))) + " m";
 }
 
+// "Left out: A at 100 m, B at 150 m", the first 40 of them and how many more.
+std::string left_out_list(const std::vector<std::string>& labels) {
+  constexpr size_t kListed = 40;
+  std::string list = "Left out: ";
+  for (size_t i = 0; i < labels.size() && i < kListed; ++i) {
+    list += (i > 0 ? ", " : "") + labels[i];
+  }
+  if (labels.size() > kListed) list += " and " + std::to_string(labels.size() - kListed) + " more";
+  return list;
+}
+
 // The title, what the picture shows, and what it had no room for.
 void draw_title(Svg& svg, const PlanFrame& frame) {
   const PlanInput& in = frame.in;
@@ -36,10 +47,13 @@ void draw_title(Svg& svg, const PlanFrame& frame) {
   if (frame.overview()) facts += " (overview: objects counted, no values or board texts)";
   svg.text({kLeft, 46}, facts, 12, "start", "fill:#444");
   if (frame.labels.left_out() > 0) {
+    const int n = frame.labels.left_out();
+    svg.begin_group(left_out_list(frame.labels.left_out_labels()));
     svg.text({kLeft, 62},
-             std::to_string(frame.labels.left_out()) +
-                 " labels left out for lack of room: draw a shorter stretch (--from, --to)",
+             std::to_string(n) + (n == 1 ? " label" : " labels") +
+                 " left out for lack of room: draw a shorter stretch (--from, --to)",
              11, "start", "fill:#b03000");
+    svg.end_group();
   }
 }
 

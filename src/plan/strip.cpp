@@ -263,7 +263,7 @@ std::vector<StationName> place_station_names(const Strip& strip, int& rows_used)
     if (p) {
       names.push_back({s, name, *p});
     } else {
-      strip.frame.labels.leave_out();
+      strip.frame.labels.leave_out(label_at(name, s->valore3));
     }
   }
   rows_used = rows.rows_used();

@@ -79,12 +79,15 @@ std::vector<std::string> origins_of(const Build& b) {
 }
 
 // A diagnostic without a place on the line takes that of the object its
-// entry put there, if any.
+// entry put there first (for a slowdown, its start board), if any.
 void place_on_line(std::vector<PreviewDiagnostic>& diagnostics, const Build& b) {
   for (PreviewDiagnostic& d : diagnostics) {
     if (d.metre || d.line <= 0) continue;
+    bool start_board = false;
     for (const PlacedObject& o : b.placed) {
-      if (o.entry.source == d.source && o.entry.line == d.line) d.metre = o.position;
+      if (o.entry.source != d.source || o.entry.line != d.line || start_board) continue;
+      start_board = o.kind == kSlowdownStart;
+      if (!d.metre || start_board) d.metre = o.position;
     }
   }
 }

@@ -66,7 +66,7 @@ local function run()
   local keyword = hover(21, 3)
   check(keyword:find('**segnale**: a signal', 1, true) == 1, 'hover on a keyword: ' .. keyword)
   local position = hover(21, 13)
-  check(position:find('read as 1400; lands in cell 29, at 1450 m; after the build it holds: signal (line 22)',
+  check(position:find('read as 1400; lands in cell 29, at 1400 m; after the build it holds: signal (line 22)',
                       1, true) ~= nil, 'hover on a position: ' .. position)
   local symbols = vim.lsp.buf_request_sync(buf, 'textDocument/documentSymbol', params, 10000)
   local outline = symbols and symbols[client_id] and symbols[client_id].result or {}

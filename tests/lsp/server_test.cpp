@@ -320,7 +320,7 @@ TEST(Server, HoversOverKeywordsAndValues) {
   EXPECT_TRUE(keyword.ends_with("```\nsegnale, 1400, 2, 4, 1, 1, 0, 2, 2, 1, 1, 255\n``` @0-7"));
   EXPECT_EQ(hover(21, 13),
             "`segnale`, value 1. `posizione` (m), 32-bit: where the signal stands\n\nread as 1400; "
-            "lands in cell 29, at 1450 m; after the build it holds: signal (line 22), speed limit "
+            "lands in cell 29, at 1400 m; after the build it holds: signal (line 22), speed limit "
             "90 km/h, gradient 0, adhesion 100 @12-16");
   EXPECT_EQ(hover(3, 12), "`sabbia`, value 1. `sand`, 16-bit: sand\n\nread as 1 @11-14");
   EXPECT_EQ(hover(3, 17),
