@@ -2,17 +2,22 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test release debug clean format fuzz deps windows test-windows
+.PHONY: run test release debug clean format fuzz deps deps-% windows test-windows editors
 
-# Installs what a fresh machine lacks; every build target runs it first.
+# Installs what a fresh machine lacks for one purpose (scripts/install-deps
+# names them); every build target runs the one it needs first, and `make deps`
+# installs them all.
 deps:
-	scripts/install-deps
+	scripts/install-deps all
+deps-%:
+	scripts/install-deps $*
 
-release: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+# The two programs alone: no test suite, so nothing but what they need.
+release: deps-run
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBREVANTO_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 
-debug: deps
+debug: deps-test
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DBREVANTO_SANITIZE=ON
 	cmake --build build/debug -j $(JOBS)
 
@@ -30,7 +35,7 @@ test: debug
 # the windowed ones on a virtual display.
 WINE_ENV = WINEPREFIX=$(CURDIR)/build/windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-windows: deps
+windows: deps-windows
 	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DGTEST_SOURCE_DIR=/usr/src/googletest \
 	  -DBREVANTO_LINUX_BIN=$(CURDIR)/build/release/apps
@@ -39,8 +44,8 @@ windows: deps
 	cp build/windows/apps/brevanto.exe build/windows/apps/scenario-tool.exe out/windows/
 
 # The test suites and the end-to-end checks against the Linux programs.
-test-windows: windows
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+test-windows: deps-test-windows windows
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBREVANTO_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target brevanto scenario-tool
 	cmake --build build/windows -j $(JOBS)
 	$(WINE_ENV) xvfb-run -a -s "-screen 0 1024x768x24" sh -c '\
@@ -56,8 +61,8 @@ clean:
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, from
 # the corpus of earlier runs, the seeds and the inputs of past findings.
-FUZZERS = line service both lsp package
-fuzz: deps
+FUZZERS = line service both lsp package image
+fuzz: deps-fuzz
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBREVANTO_FUZZ=ON -DBREVANTO_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)
@@ -69,3 +74,6 @@ fuzz: deps
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=20 -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/artifacts/$$t- || exit 1; \
 	done
+
+# The editor the language server is tried in (Neovim; tests/lsp/neovim_test.sh).
+editors: deps-editors

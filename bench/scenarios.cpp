@@ -7,10 +7,10 @@
 #include "finish/build.h"
 #include "finish/cab_codes.h"
 #include "finish/identification.h"
+#include "generator/generator.h"
 #include "line_reader/line_reader.h"
 #include "service_reader/service_reader.h"
 #include "sources/text_writer.h"
-#include "tool/generator.h"
 
 namespace brevanto::bench {
 namespace {

@@ -75,9 +75,11 @@ inline void run_build(std::string_view line, std::optional<std::string_view> ser
   if (service && !service_read) {
     // Only a line reader that stopped early leaves it unread: it then stays,
     // unless the failure handler (code 25) deleted it.
-    const int32_t code = b.status.code;
-    require(code == 1 || code == 3 || code == 4 || code == 5 || code == 6 || code == 21 ||
-                code == kReadFailure || code == 102 || code == 103,
+    const BuildError code = b.status.code;
+    require(code == kLineLengthOutOfRange || code == kRepetitionStartStep ||
+                code == kRepetitionEndStep || code == kRepetitionSystem ||
+                code == kIndicationBoardOccupied || code == kSpeedBoardOccupied ||
+                code == kReadFailure || code == kNoGeneralSection || code == kCurveOrGeometry,
             "the service description is read unless the line reader stopped early");
     require((files.count(b.paths.service_description) != 0) == (code != kReadFailure),
             "an unread service description stays, unless the reading failed");

@@ -71,24 +71,25 @@ constexpr V kClock[] = {
 constexpr V kSand[] = {{"sand", "", I16, "100", "sand"}};
 constexpr V kSignal[] = {
     {"posizione", "m", I32, "1400", "where the signal stands"},
-    {"sx", "", I32, "2", "kind of the signal (2: with a time)"},
-    {"s1", "", I32, "4", "first aspect, s part"},
-    {"s2", "", I32, "1", "second aspect, s part"},
-    {"s3", "", I32, "1", "third aspect, s part"},
-    {"rapp", "", I32, "0", "repetition setting"},
-    {"dx", "", I32, "2", "d part of the kind"},
-    {"d1", "", I32, "2", "first aspect, d part"},
-    {"d2", "", I32, "1", "second aspect, d part"},
-    {"d3", "", I32, "1", "third aspect, d part"},
-    {"tempo", "", I32, "255", "time value (kept in a byte; 1 to 100 become 101)"},
+    {"sx", "", I32, "2", "s-side value; 2 keeps tempo in the cell"},
+    {"s1", "", I32, "4", "first s-side value, paired with d1"},
+    {"s2", "", I32, "1", "second s-side value, paired with d2"},
+    {"s3", "", I32, "1", "third s-side value, paired with d3"},
+    {"rapp", "", I32, "0", "value kept with sx and dx"},
+    {"dx", "", I32, "2", "d-side value, kept with sx"},
+    {"d1", "", I32, "2", "first d-side value, paired with s1"},
+    {"d2", "", I32, "1", "second d-side value, paired with s2"},
+    {"d3", "", I32, "1", "third d-side value, paired with s3"},
+    {"tempo", "", I32, "255",
+     "time value, kept only when sx is 2 (in a byte; 1 to 100 become 101)"},
 };
 constexpr V kSlowdown[] = {
     {"x", "m", I32, "2000", "start of the slowdown"},
-    {"v", "km/h", I32, "30", "speed of the slowdown"},
+    {"v", "", I32, "30", "speed value of the slowdown"},
     {"l", "m", I32, "500", "length of the slowdown"},
-    {"f_tt", "", I32, "1", "setting of the start and end boards"},
+    {"f_tt", "", I32, "1", "value of the start and end boards"},
     {"f_ta", "", I32, "0", "non-zero: approach marks before the warning board"},
-    {"d_v", "", I32, "0", "further value of the boards"},
+    {"d_v", "", I32, "0", "further value of the boards and approach marks"},
 };
 constexpr V kCodeLine[] = {
     {"position", "m", I32, "2500", "where the code point stands"},

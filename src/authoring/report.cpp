@@ -12,8 +12,20 @@
 namespace brevanto {
 namespace {
 
-bool is_occupied_code(int32_t code) {
-  return code == 6 || code == 7 || (code >= 16 && code <= 21);
+bool is_occupied_code(BuildError code) {
+  switch (code) {
+    case kIndicationBoardOccupied:
+    case kCodeLineOccupied:
+    case kSignalOccupied:
+    case kWarningBoardOccupied:
+    case kStartBoardOccupied:
+    case kEndBoardOccupied:
+    case kApproachMarkOccupied:
+    case kSpeedBoardOccupied:
+      return true;
+    default:
+      return false;
+  }
 }
 
 Location location_of(const SourcePlace& at, const ScenarioPaths& paths) {
@@ -212,7 +224,7 @@ std::string file_of(Source source, const ScenarioPaths& paths) {
 
 std::vector<Diagnostic> rejection_diagnostics(const Build& b, const SourceTexts& sources) {
   const BuildStatus& s = b.status;
-  if (s.code == 0) return {};
+  if (s.code == kNoRejection) return {};
   Diagnostic d;
   d.severity = Severity::kError;
   d.location = location_of(SourcePlace{s.source, s.line, s.column, s.width}, b.paths);
@@ -220,7 +232,7 @@ std::vector<Diagnostic> rejection_diagnostics(const Build& b, const SourceTexts&
   const std::string keyword = written_at(sources, d.location);
   std::string message(meaning_of(s.code));
   // A station's position or length breaking its step: the value is the place.
-  if ((s.code == 8 || s.code == 9) && s.failure.line > 0) {
+  if ((s.code == kStationPositionStep || s.code == kStationLengthStep) && s.failure.line > 0) {
     d.location = location_of(
         SourcePlace{s.source, s.failure.line, s.failure.column, s.failure.width}, b.paths);
   }
@@ -235,9 +247,9 @@ std::vector<Diagnostic> rejection_diagnostics(const Build& b, const SourceTexts&
     message = words;
   } else if (s.code == kOutOfRange && b.has_track) {
     message = out_of_range(b, keyword);
-  } else if (s.code == 22) {
+  } else if (s.code == kStationsTooClose) {
     message = stations_too_close(b);
-  } else if (s.code == 2) {
+  } else if (s.code == kKmReferenceStep) {
     km_reference(b, sources, d);
     message = d.message;
   } else if (is_occupied_code(s.code) && s.occupied_cell >= 0) {

@@ -9,7 +9,7 @@ namespace brevanto {
 
 void memorizza_percorso(Build& b, FileSystem& fs, Console& console, int32_t flag) {
   b.geometry_flag = flag;
-  b.status.code = 0;
+  b.status.code = kNoRejection;
   for (ScenarioSlot& slot : b.slots) slot = ScenarioSlot{};
   b.placed.clear();
   b.km_read = {};

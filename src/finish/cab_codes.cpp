@@ -14,10 +14,6 @@ constexpr int32_t kRepeatEvery = 8;      // cells between repeated code points (
 constexpr int32_t kLookAhead = 12;       // cells after the end board searched for a signal
 constexpr int16_t kNoRepeatSpeed = 110;  // slowdowns this fast get no repetition
 
-constexpr int32_t kSignalCode = 11;
-constexpr int32_t kWindowCode = 12;
-constexpr int32_t kRepeatCode = 13;
-
 // Kind of cell i. A cell outside 0..N has none: it is occupied, and it is
 // neither a signal, nor a code point, nor an end board.
 std::optional<uint8_t> kind_at(const Build& b, int64_t i) {
@@ -48,7 +44,7 @@ void cap(Build& b, int64_t i) {
   cell(b, i).dato1 = static_cast<int16_t>(minimo(kCode, cell(b, i).dato1));
 }
 
-void record(Build& b, int32_t code, int64_t at_cell) {
+void record(Build& b, BuildError code, int64_t at_cell) {
   reject_at(b, code, static_cast<int32_t>(at_cell * 50));
   b.status.source = Source::kTrack;
   b.status.line = static_cast<int32_t>(at_cell);
@@ -71,7 +67,7 @@ void guard_signals_before(Build& b, int64_t c) {
     } else if (is_kind(b, d - 2, kCodePoint)) {
       cap(b, d - 2);
     } else {
-      record(b, kSignalCode, d);
+      record(b, kNoRoomBeforeSignal, d);
     }
   }
 }
@@ -90,7 +86,7 @@ void lay_windows_before(Build& b, int64_t c) {
         laid = true;
       }
     }
-    if (!laid) record(b, kWindowCode, c);
+    if (!laid) record(b, kNoCellAheadOfStart, c);
   }
 }
 
@@ -115,12 +111,12 @@ int64_t repeat_through(Build& b, int64_t c) {
         lay(b, p + 1);
         step = -1;
       } else {
-        record(b, kRepeatCode, p);  // the counter stays past 8: no more points
+        record(b, kNoCellForRepeat, p);  // the counter stays past 8: no more points
       }
     }
     if (is_kind(b, p, kSlowdownEnd)) return p;
     if (p >= b.N) {
-      record(b, kRepeatCode, b.N);
+      record(b, kNoCellForRepeat, b.N);
       return b.N;
     }
   }
@@ -146,7 +142,7 @@ void guard_signal_after(Build& b, int64_t from) {
     } else if (free_at(b, s - 1)) {
       lay(b, s - 1);
     } else {
-      record(b, kRepeatCode, from);
+      record(b, kNoCellForRepeat, from);
     }
     return;
   }

@@ -56,7 +56,7 @@ Step read_gradient(LineReading& r) {
 
 // A curve without a class digit, or one that takes the metre counter too far.
 Step reject_curve(LineReading& r) {
-  record(r, 103);
+  record(r, kCurveOrGeometry);
   delete_line_description(r);
   return Step::kReturn;
 }
@@ -90,7 +90,7 @@ Step read_speed_board(LineReading& r) {
   const int32_t posizione = v[0];
   if (!in_range(r, posizione)) return Step::kLeave;
   memo_indicatori_v_max(r.b, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
-  if (r.b.status.code > 0) {
+  if (r.b.status.code != kNoRejection) {
     delete_line_description(r);
     const int64_t cell = r.b.status.occupied_cell;
     record_at(r, r.b.status.code, posizione);
@@ -112,7 +112,7 @@ Step read_indication_board(LineReading& r) {
   if (!in_range(r, q)) return Step::kLeave;
   if (!place_indication_board(r.b, q)) {
     const int64_t cell = r.b.status.occupied_cell;
-    record_at(r, 6, q);
+    record_at(r, kIndicationBoardOccupied, q);
     r.b.status.occupied_cell = cell;
     delete_line_description(r);
     return Step::kReturn;

@@ -22,7 +22,7 @@ bool find_general_section(LineReading& r) {
     read_keyword(r);
     if (r.in.exhausted()) {
       r.entry_line = 0;  // no entry to point at
-      record(r, 102);
+      record(r, kNoGeneralSection);
       delete_line_description(r);
       return false;
     }
@@ -43,7 +43,7 @@ bool read_length(LineReading& r) {
   r.b.slots[kSlotSizes].valore2 = length;
   // A negative length would leave no cell 1 for the integrity fields.
   if (length > kMaxLineLength || length < 0) {
-    record(r, 1);
+    record(r, kLineLengthOutOfRange);
     delete_line_description(r);
     return false;
   }
@@ -68,19 +68,19 @@ bool read_repetition(LineReading& r) {
   ScenarioSlot& s = r.b.slots[kSlotCabClock];
   s.valore1 = r.in.i32();
   s.valore2 = r.in.i32();
-  int32_t code = 0;
+  BuildError code = kNoRejection;
   const std::string& field = r.b.reading.current_field;
   // The remainder truncates: -50 passes, -25 does not.
   if (s.valore1 % kRepetitionStep != 0) {
-    code = 3;
+    code = kRepetitionStartStep;
   } else if (s.valore2 % kRepetitionStep != 0) {
-    code = 4;
+    code = kRepetitionEndStep;
   } else if (has(field, "4")) {
     s.valore3 = 4;
   } else if (has(field, "9")) {
     s.valore3 = 9;
   } else {
-    code = 5;
+    code = kRepetitionSystem;
   }
   if (code != 0) {
     record(r, code);
@@ -141,13 +141,13 @@ void read_keyword(LineReading& r) {
   state.width = r.in.width();
 }
 
-void record(LineReading& r, int32_t code) {
+void record(LineReading& r, BuildError code) {
   reject(r.b, code);
   locate_rejection(r.b);
   if (r.entry_line == 0) r.b.status.line = r.b.status.column = r.b.status.width = 0;
 }
 
-void record_at(LineReading& r, int32_t code, int32_t position) {
+void record_at(LineReading& r, BuildError code, int32_t position) {
   record(r, code);
   r.b.status.position = position;
 }
@@ -162,7 +162,7 @@ bool read_line_description(Build& b, FileSystem& fs) {
   b.slots[kSlotScenery].testo = b.identity.name;
   b.slots[kSlotCabClock].testo = b.identity.code;
   if (!fs.exists(b.paths.line_description)) {
-    reject(b, 101);
+    reject(b, kNoLineDescription);
     locate_rejection(b);
     b.status.cause = "no file '" + b.paths.line_description + "'";
     return false;

@@ -24,8 +24,8 @@ struct LineReading {
 void read_keyword(LineReading& r);
 
 // Records a rejection of the entry being read, with the line of its keyword.
-void record(LineReading& r, int32_t code);
-void record_at(LineReading& r, int32_t code, int32_t position);
+void record(LineReading& r, BuildError code);
+void record_at(LineReading& r, BuildError code, int32_t position);
 
 // The reading is over: the line description is deleted.
 void delete_line_description(LineReading& r);

@@ -100,7 +100,7 @@ void memo_indicatori_v_max(Build& b, int32_t posizione, int32_t& vas, int32_t& v
                            int32_t& strisced) {
   TrackCell& cell = reading_cell(b, object_cell(posizione));
   if (!is_free(cell)) {
-    reject_occupied(b, 21, object_cell(posizione));
+    reject_occupied(b, kSpeedBoardOccupied, object_cell(posizione));
     return;
   }
   warn_lost_board_values(b, vad, vbd, vcd, strisces, strisced);
@@ -116,7 +116,7 @@ void memo_indicatori_v_max(Build& b, int32_t posizione, int32_t& vas, int32_t& v
 bool place_indication_board(Build& b, int32_t q) {
   TrackCell& cell = reading_cell(b, object_cell(q));
   if (!is_free(cell)) {
-    reject_occupied(b, 6, object_cell(q));
+    reject_occupied(b, kIndicationBoardOccupied, object_cell(q));
     b.status.position = q;
     return false;
   }

@@ -21,17 +21,17 @@ ScenarioPaths scenario_paths(const std::string& folder, const ScenarioIdentity& 
   };
 }
 
-void reject(Build& b, int32_t code) {
+void reject(Build& b, BuildError code) {
   b.status.code = code;
   b.status.occupied_cell = -1;
 }
 
-void reject_at(Build& b, int32_t code, int32_t position) {
+void reject_at(Build& b, BuildError code, int32_t position) {
   b.status.code = code;
   b.status.position = position;
 }
 
-void reject_occupied(Build& b, int32_t code, int64_t cell) {
+void reject_occupied(Build& b, BuildError code, int64_t cell) {
   b.status.code = code;
   b.status.occupied_cell = cell;
 }

@@ -119,10 +119,10 @@ struct Build {
 };
 
 // Records a rejection; a later one replaces an earlier one.
-void reject(Build& b, int32_t code);
-void reject_at(Build& b, int32_t code, int32_t position);
+void reject(Build& b, BuildError code);
+void reject_at(Build& b, BuildError code, int32_t position);
 // Records a rejection of an object whose cell is occupied.
-void reject_occupied(Build& b, int32_t code, int64_t cell);
+void reject_occupied(Build& b, BuildError code, int64_t cell);
 
 // Records a warning about the entry being read; `other` names another object
 // it concerns. Of one kind only the first kWarningsKept are kept (a flood of

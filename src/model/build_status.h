@@ -7,6 +7,39 @@
 
 namespace brevanto {
 
+// The build error codes, by name; build_status.cpp holds what each means.
+// An unscoped enum over the system's integer: the code is still compared and
+// shown as the number the system records.
+enum BuildError : int32_t {
+  kNoRejection = 0,
+  kLineLengthOutOfRange = 1,
+  kKmReferenceStep = 2,
+  kRepetitionStartStep = 3,
+  kRepetitionEndStep = 4,
+  kRepetitionSystem = 5,
+  kIndicationBoardOccupied = 6,
+  kCodeLineOccupied = 7,
+  kStationPositionStep = 8,
+  kStationLengthStep = 9,
+  kNoStationSlot = 10,
+  kNoRoomBeforeSignal = 11,
+  kNoCellAheadOfStart = 12,
+  kNoCellForRepeat = 13,
+  kOutOfRange = 15,
+  kSignalOccupied = 16,
+  kWarningBoardOccupied = 17,
+  kStartBoardOccupied = 18,
+  kEndBoardOccupied = 19,
+  kApproachMarkOccupied = 20,
+  kSpeedBoardOccupied = 21,
+  kStationsTooClose = 22,
+  kStopMarkerTooEarly = 24,
+  kReadFailure = 25,  // run-time failure of the reading
+  kNoLineDescription = 101,
+  kNoGeneralSection = 102,
+  kCurveOrGeometry = 103,
+};
+
 // Which text source a rejection came from, for reporting it at its line.
 enum class Source : uint8_t { kNone, kLineDescription, kServiceDescription, kTrack };
 
@@ -36,7 +69,7 @@ struct FailureDetail {
 };
 
 struct BuildStatus {
-  int32_t code = 0;
+  BuildError code = kNoRejection;
   int32_t position = 0;  // metres; kept across builds like the form variable it stands for
   // Where the rejected entry stands, for diagnostics: the text source, the
   // line of its keyword field (0 when unknown) and that field's column and
@@ -51,11 +84,6 @@ struct BuildStatus {
   FailureDetail failure;       // for code 25
   int64_t occupied_cell = -1;  // for the occupied-cell codes: the cell refused
 };
-
-// Run-time failure of the reading (a read past the end, a number too wide
-// for its field, an access outside the track array): code 25.
-constexpr int32_t kReadFailure = 25;
-constexpr int32_t kOutOfRange = 15;
 
 // What a build error code means, in one line of English ("" for an unknown code).
 std::string_view meaning_of(int32_t code);

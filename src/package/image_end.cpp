@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace brevanto {
@@ -17,10 +18,24 @@ uint64_t get(std::string_view bytes, size_t at, int width) {
   return value;
 }
 
-// Offsets and sizes come from the file: their sum must not wrap.
+// Offsets, counts and sizes come from the file: their sums and products
+// must not wrap. Both stop at the largest value, which no file reaches.
+constexpr uint64_t kHuge = std::numeric_limits<uint64_t>::max();
+
 uint64_t add(uint64_t a, uint64_t b) {
-  return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max()
-                                                      : a + b;
+  return b > kHuge - a ? kHuge : a + b;
+}
+
+uint64_t multiply(uint64_t a, uint64_t b) {
+  return a != 0 && b > kHuge / a ? kHuge : a * b;
+}
+
+// `length` bytes at `offset`, or nothing when the file gives fewer (it
+// changed while it was read).
+std::optional<std::string> read_exactly(const ReadPart& read, uint64_t offset, uint64_t length) {
+  std::string bytes = read(offset, length);
+  if (bytes.size() != length) return std::nullopt;
+  return bytes;
 }
 
 // Reads a table of `count` entries of `size` bytes at `offset`. A table past
@@ -33,7 +48,7 @@ struct Table {
 Table read_table(ImageEnd& image, uint64_t file_size, const ReadPart& read, uint64_t offset,
                  uint64_t count, uint64_t size) {
   if (count == 0) return {"", true};
-  const uint64_t length = count * size;
+  const uint64_t length = multiply(count, size);
   if (length > kMaxTable) {
     image.fault = "its header tables are too large";
     return {};
@@ -41,7 +56,9 @@ Table read_table(ImageEnd& image, uint64_t file_size, const ReadPart& read, uint
   const uint64_t end = add(offset, length);
   image.end = std::max(image.end, end);
   if (end > file_size) return {};
-  return {read(offset, length), true};
+  std::optional<std::string> bytes = read_exactly(read, offset, length);
+  if (!bytes) return {};
+  return {std::move(*bytes), true};
 }
 
 // Field offsets of the ELF header and its tables, by class.
@@ -104,10 +121,11 @@ constexpr uint64_t kSymbolSize = 18;   // one entry of the COFF symbol table
 void add_symbols(ImageEnd& image, uint64_t file_size, const ReadPart& read, std::string_view coff) {
   const uint64_t symbols = get(coff, 12, 4), count = get(coff, 16, 4);
   if (symbols == 0) return;
-  const uint64_t strings = add(symbols, count * kSymbolSize);
+  const uint64_t strings = add(symbols, multiply(count, kSymbolSize));
   image.end = std::max(image.end, add(strings, 4));
   if (add(strings, 4) > file_size) return;
-  image.end = std::max(image.end, add(strings, get(read(strings, 4), 0, 4)));
+  const std::optional<std::string> size = read_exactly(read, strings, 4);
+  if (size) image.end = std::max(image.end, add(strings, get(*size, 0, 4)));
 }
 
 ImageEnd pe_end(uint64_t file_size, const ReadPart& read, std::string_view head) {
@@ -117,8 +135,8 @@ ImageEnd pe_end(uint64_t file_size, const ReadPart& read, std::string_view head)
   const uint64_t pe = get(head, 0x3C, 4);
   image.end = add(pe, kCoffSize);
   if (image.end > file_size) return image;
-  const std::string coff = read(pe, kCoffSize);
-  if (coff.compare(0, 4, std::string_view("PE\0\0", 4)) != 0) {
+  const std::string coff = read_exactly(read, pe, kCoffSize).value_or("");
+  if (coff.size() != kCoffSize || coff.compare(0, 4, std::string_view("PE\0\0", 4)) != 0) {
     image.fault = "it is not a PE executable";
     return image;
   }

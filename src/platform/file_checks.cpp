@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/file_system.h"
@@ -62,10 +63,61 @@ size_t InputFile::read_at(uint64_t offset, char* data, size_t n) {
   return done;
 }
 
+namespace {
+
+std::string folder_part(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether `path` stands in a folder of /proc: a process's open files, whose
+// links lead to pipes, terminals and sockets rather than to files.
+bool in_process_folder(const std::string& path) {
+  char* real = ::realpath(folder_part(path).c_str(), nullptr);
+  if (real == nullptr) return false;
+  const bool inside = std::strncmp(real, "/proc/", 6) == 0;
+  std::free(real);
+  return inside;
+}
+
+std::string link_target(const std::string& link) {
+  std::string target(4096, '\0');
+  const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
+  if (n < 0) throw FileError("replace", link, std::strerror(errno));
+  target.resize(static_cast<size_t>(n));
+  return target.front() == '/' ? target : folder_part(link) + "/" + target;
+}
+
+// Follows the symbolic link `path` hop by hop: the link is replaced (its
+// target left alone) only when it leads to a regular file or to nothing yet.
+void check_link_target(const std::string& path) {
+  constexpr int kMostHops = 40;  // as many as the system follows
+  std::string at = path;
+  for (int hop = 0; hop < kMostHops; ++hop) {
+    if (in_process_folder(at)) {
+      throw FileError("replace", path, "it is a link to a process's open file, not a regular file");
+    }
+    at = link_target(at);
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0) return;  // a link to nothing yet
+    if (S_ISREG(st.st_mode)) return;
+    if (!S_ISLNK(st.st_mode)) {
+      throw FileError(
+          "replace", path,
+          std::string("it is a link to ") + kind_name(st.st_mode) + ", not a regular file");
+    }
+  }
+  throw FileError("replace", path, std::strerror(ELOOP));
+}
+
+}  // namespace
+
 void check_output_target(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return;  // nothing there yet (or the write will say why)
-  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return;
+  if (S_ISREG(st.st_mode)) return;
+  if (S_ISLNK(st.st_mode)) return check_link_target(path);
   throw FileError("replace", path, not_regular(st.st_mode));
 }
 

@@ -34,8 +34,10 @@ class InputFile {
 std::string read_regular_file(const std::string& path, uint64_t limit);
 
 // Refuses (FileError "replace") to replace what stands at `path` unless it is
-// a regular file, a symbolic link (the link is replaced, its target left
-// alone) or nothing yet: a device, FIFO, socket or folder is not an output.
+// a regular file, a symbolic link to a regular file or to nothing yet (the
+// link is replaced, its target left alone) or nothing yet: a device, FIFO,
+// socket or folder is not an output, nor a link to one or to a process's open
+// file (/dev/stdout, /proc/self/fd/N), which a rename would replace.
 void check_output_target(const std::string& path);
 
 // Whether both paths name one existing file (the same device and inode). The

@@ -11,8 +11,6 @@
 namespace brevanto {
 namespace {
 
-constexpr int32_t kKmReferenceStep = 2;
-
 // Passes over everything up to and including the field that opens the
 // description.
 void skip_to_start(Build& b, FieldStream& in) {

@@ -1,12 +1,12 @@
 #include "service_reader/service_reading.h"
 
 namespace brevanto {
-void reject_entry(Build& b, const ServiceReading&, int32_t code) {
+void reject_entry(Build& b, const ServiceReading&, BuildError code) {
   reject(b, code);
   locate_rejection(b);
 }
 
-void reject_entry_at(Build& b, const ServiceReading&, int32_t code, int32_t position) {
+void reject_entry_at(Build& b, const ServiceReading&, BuildError code, int32_t position) {
   reject_at(b, code, position);
   locate_rejection(b);
 }

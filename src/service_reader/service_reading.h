@@ -34,8 +34,8 @@ struct ServiceReading {
 
 // Records a rejection of the entry being handled: the code, the position when
 // the code has one, and the keyword field's line for diagnostics.
-void reject_entry(Build& b, const ServiceReading& r, int32_t code);
-void reject_entry_at(Build& b, const ServiceReading& r, int32_t code, int32_t position);
+void reject_entry(Build& b, const ServiceReading& r, BuildError code);
+void reject_entry_at(Build& b, const ServiceReading& r, BuildError code, int32_t position);
 
 // Whether an entry at `position` (metres) with `reach` metres beyond it lies on
 // the track array: (position + reach) / 50 must not exceed N. When it does not

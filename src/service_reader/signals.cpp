@@ -8,13 +8,6 @@
 namespace brevanto {
 namespace {
 
-constexpr int32_t kSignalOccupied = 16;
-constexpr int32_t kWarningOccupied = 17;
-constexpr int32_t kStartOccupied = 18;
-constexpr int32_t kEndOccupied = 19;
-constexpr int32_t kApproachOccupied = 20;
-constexpr int32_t kCodeLineOccupied = 7;
-
 // A slowdown starting this far along has a warning board 1200 m before it.
 constexpr int32_t kWarningFrom = 1500;
 
@@ -57,7 +50,7 @@ bool place_slowdown(Build& b, const Rallentamento& r, bool warned, int64_t w, in
   const int64_t h = cell_of(int64_t{r.x} - 1200);
   for (int64_t n = 0; n < 4; ++n) {
     if (!is_free(reading_cell(b, h - n))) {
-      reject_occupied(b, kApproachOccupied, h - n);
+      reject_occupied(b, kApproachMarkOccupied, h - n);
       return false;
     }
   }
@@ -110,17 +103,17 @@ bool memo_rallentamento(Build& b, const Rallentamento& r) {
   const bool warned = r.x > kWarningFrom;
   const int64_t w = warned ? object_cell(int64_t{r.x} - 1200) : 0;
   if (warned && !is_free(reading_cell(b, w))) {
-    reject_occupied(b, kWarningOccupied, w);
+    reject_occupied(b, kWarningBoardOccupied, w);
     return false;
   }
   const int64_t s = object_cell(r.x);
   if (!is_free(reading_cell(b, s))) {
-    reject_occupied(b, kStartOccupied, s);
+    reject_occupied(b, kStartBoardOccupied, s);
     return false;
   }
   const int64_t e = object_cell(int64_t{r.x} + r.l);
   if (!is_free(reading_cell(b, e))) {
-    reject_occupied(b, kEndOccupied, e);
+    reject_occupied(b, kEndBoardOccupied, e);
     return false;
   }
   return place_slowdown(b, r, warned, w, s, e);

@@ -5,12 +5,6 @@
 namespace brevanto {
 namespace {
 
-constexpr int32_t kStationPositionStep = 8;
-constexpr int32_t kStationLengthStep = 9;
-constexpr int32_t kNoStationSlot = 10;
-constexpr int32_t kStationsTooClose = 22;
-constexpr int32_t kStopMarkerTooEarly = 24;
-
 // A station reaches this far beyond its position and must still lie on the track.
 constexpr int32_t kStationReach = 800;
 constexpr int64_t kMinimumGap = 350;    // metres between two station extents

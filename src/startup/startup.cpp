@@ -35,7 +35,7 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder,
     }
     // The outcome is told only once the files are in place.
     fs.commit();
-    if (status == kExitOk && b.status.code != 0) {
+    if (status == kExitOk && b.status.code != kNoRejection) {
       console.err << describe_rejection(b.status) << '\n';
       return kExitRejected;
     }

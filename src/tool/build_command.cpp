@@ -244,7 +244,7 @@ int compile(Request& request, FileSystem& fs, const SourceTexts& sources, std::o
   const bool error = std::any_of(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) {
     return d.severity == Severity::kError;
   });
-  if (b.status.code != 0 || error) return kExitRejected;
+  if (b.status.code != kNoRejection || error) return kExitRejected;
   const int64_t warnings = warning_total(diagnostics);
   if (request.werror && warnings > 0) {
     err << "scenario-tool: " << warnings << " warning(s) treated as errors\n";

@@ -12,6 +12,11 @@
 namespace brevanto {
 
 class MemoryFileSystem;
+struct EntrySpec;
+
+// What `explain KEYWORD` prints for an entry, its example from the shipped
+// scenario.
+std::string explain_entry(const EntrySpec& entry);
 
 // Runs the build of `b` (identity and paths set) on the two text sources that
 // `memory` holds at its paths and reports as `check` does, in text; returns

@@ -1,11 +1,11 @@
 #include <charconv>
 #include <ostream>
 
+#include "generator/generator.h"
 #include "model/build.h"
 #include "platform/file_system.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
-#include "tool/generator.h"
 #include "tool/options.h"
 #include "tool/scenario_options.h"
 #include "tool/source_writing.h"

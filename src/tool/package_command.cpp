@@ -10,6 +10,7 @@
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
+#include "tool/output_check.h"
 
 namespace brevanto {
 namespace {
@@ -152,8 +153,15 @@ int package_command(const std::vector<std::string>& args, std::ostream& out, std
     if (!check_scenario(texts, request, out, err)) return kExitRejected;
     const std::string image = stock_image(*fs, request.installer, err);
     if (image.empty()) return kExitRejected;
-    refuse_own_file(request);
     const std::string tail = encode_package_tail(texts);
+    const OutputTo to = output_to(request.output);
+    if (std::ostream* stream = output_stream(to, out, err)) {
+      // The package is the output: no "ok" follows it.
+      *stream << image << tail;
+      check_written(*stream, stream_name(to));
+      return kExitOk;
+    }
+    refuse_own_file(request);
     fs->write(request.output, [&](OutputFile& file) {
       file.write(image);
       file.write(tail);

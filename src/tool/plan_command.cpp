@@ -107,8 +107,9 @@ int plan_command(const std::vector<std::string>& args, std::ostream& out, std::o
     throw UsageError{"--to must lie beyond --from"};
   }
   const ScenarioPaths& paths = scenario.paths;
+  const OutputTo to = output_to(output);
   try {
-    if (output != "-") refuse_own_file(output, paths);
+    if (to == OutputTo::kFile) refuse_own_file(output, paths);
     PlanInput in;
     in.cells = read_track_file(paths.track_file);
     in.slots = read_slot_file(paths.slot_file);
@@ -119,9 +120,9 @@ int plan_command(const std::vector<std::string>& args, std::ostream& out, std::o
       return kExitUsage;
     }
     const std::string svg = plan_svg(in, view);
-    if (output == "-") {
-      out << svg;
-      check_written(out, "standard output");
+    if (std::ostream* stream = output_stream(to, out, err)) {
+      *stream << svg;
+      check_written(*stream, stream_name(to));
     } else {
       std::unique_ptr<FileSystem> fs = make_real_file_system();
       write_bytes(*fs, output, svg);

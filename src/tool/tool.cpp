@@ -9,6 +9,7 @@
 #include "tool/commands.h"
 #include "tool/help.h"
 #include "tool/options.h"
+#include "tool/output_check.h"
 
 namespace brevanto {
 namespace {
@@ -32,16 +33,9 @@ std::optional<std::string> help_asked(const std::string& command,
   return std::nullopt;
 }
 
-}  // namespace
-
-int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    err << full_help();
-    return kExitUsage;
-  }
-  const std::string command = args.front();
-  args.erase(args.begin());
+// Runs one command; its exit status.
+int run_command(const std::string& command, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err) {
   try {
     if (std::optional<std::string> help = help_asked(command, args)) {
       out << *help;
@@ -62,6 +56,31 @@ int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";
     return kExitUsage;
   }
+}
+
+}  // namespace
+
+int tool_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    err << full_help();
+    return kExitUsage;
+  }
+  const std::string command = args.front();
+  args.erase(args.begin());
+  const int status = run_command(command, args, out, err);
+  // What a command printed is part of what it promised (an "ok", a JSON or
+  // SARIF log a CI job keeps): a write to standard output that failed is a
+  // file error, whatever the command made of it. The language server's
+  // status is the editor's session's; a file error is reported once.
+  if (command == "lsp" || status == kExitFileError) return status;
+  try {
+    check_written(out, "standard output");
+  } catch (const FileError& e) {
+    err << "scenario-tool: " << e.what() << '\n';
+    return kExitFileError;
+  }
+  return status;
 }
 
 }  // namespace brevanto

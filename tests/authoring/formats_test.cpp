@@ -44,7 +44,7 @@ TEST(ExplainTest, TheCommandExplainsListsAndRefusesWhatItDoesNotKnow) {
             std::string::npos);
   const ToolRun unknown = tool({"explain", "17b"});
   EXPECT_EQ(unknown.status, 64);
-  EXPECT_EQ(unknown.err.rfind("scenario-tool: no build error code or warning '17b'", 0), 0u);
+  EXPECT_EQ(unknown.err.rfind("scenario-tool: no entry, build error code or warning '17b'", 0), 0u);
 }
 
 // A scenario with a warning and a rejection whose note points into the

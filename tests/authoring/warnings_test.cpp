@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "generator/generator.h"
 #include "platform/cp1252.h"
 #include "scenario_check.h"
 #include "sources/embedded_scenario.h"
-#include "tool/generator.h"
 
 namespace brevanto {
 namespace {

@@ -132,7 +132,7 @@ TEST(Boards, CellsAndOccupancy) {
 
   speed_board(b, 400);  // cell 9
   EXPECT_EQ(b.track[9].oggetto, kSpeedBoard);
-  b.status.code = 0;
+  b.status.code = kNoRejection;
   speed_board(b, 425);
   EXPECT_EQ(b.status.code, 21);
   EXPECT_EQ(b.track[10].oggetto, kIndicationBoard);

@@ -81,6 +81,13 @@ TEST(ImageEndTest, HeadersOfNoExecutableAreAFault) {
   std::string huge_table = test::elf64(2000, {}, 1000, {{1, 64, 10}});
   test::put(huge_table, 60, 0xFFFF, 2);
   test::put(huge_table, 58, 0xFFFF, 2);
+  // No count in the file header: the first section header's size gives it,
+  // and 2^58 entries of 64 bytes wrap to 0 bytes in 64 bits.
+  std::string wrapping = test::elf64(2000, {}, 1000, {{1, 64, 10}});
+  test::put(wrapping, 60, 0, 2);
+  test::put(wrapping, 1000 + 32, uint64_t{1} << 58, 8);
+  std::string wrapping_to_one = wrapping;
+  test::put(wrapping_to_one, 1000 + 32, (uint64_t{1} << 58) + 1, 8);
   const struct Case {
     const char* what;
     std::string image;
@@ -92,8 +99,28 @@ TEST(ImageEndTest, HeadersOfNoExecutableAreAFault) {
       {"MZ without PE", not_pe, "it is not a PE executable"},
       {"section entries of 8 bytes", small_entries, "its header tables have entries too small"},
       {"a table of 4 GiB", huge_table, "its header tables are too large"},
+      {"2^58 sections from the first section header", wrapping, "its header tables are too large"},
+      {"2^58 + 1 sections, 64 bytes once wrapped", wrapping_to_one,
+       "its header tables are too large"},
   };
   for (const Case& c : cases) EXPECT_EQ(end_of(c.image).fault, c.fault) << c.what;
+}
+
+// A file that gives fewer bytes than asked (it shrank while it was read) is
+// never read past what it gave: its tables count as unreadable.
+TEST(ImageEndTest, AFileThatShrinksWhileReadIsNeverReadPastItsBytes) {
+  const std::string elf = test::elf64(2000, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
+  const std::string pe = test::pe32plus(5000, {{{1, 0x400, 0x200}}, 0x600, 10, 100});
+  for (const std::string& bytes : {elf, pe}) {
+    for (uint64_t kept : {uint64_t{0}, uint64_t{3}, uint64_t{64}, uint64_t{100}}) {
+      const ImageEnd image =
+          executable_image_end(bytes.size(), [&](uint64_t offset, uint64_t length) {
+            const uint64_t given = offset == 0 ? length : std::min(length, kept);
+            return offset >= bytes.size() ? std::string() : bytes.substr(offset, given);
+          });
+      EXPECT_LE(image.end, bytes.size()) << kept;
+    }
+  }
 }
 
 // Real executables end where their files end: the installer built here, and

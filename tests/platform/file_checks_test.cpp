@@ -52,8 +52,20 @@ TEST_F(FileChecksTest, OnlyRegularFilesAreReadOrReplaced) {
   // Checked, never written: as root a rename over it would replace the device.
   EXPECT_EQ(refusal([] { check_output_target("/dev/null"); }),
             "cannot replace '/dev/null': it is a character device, not a regular file");
+  // Nor through a link: renaming over it would replace the link, not write to what it names.
+  fsys::create_symlink("/dev/null", path("null"));
+  fsys::create_symlink("fifo", path("to-fifo"));
+  fsys::create_symlink("/proc/self/fd/0", path("to-fd"));
+  EXPECT_EQ(refusal([&] { write_bytes(*fs, path("null"), "x"); }),
+            "cannot replace '" + path("null") +
+                "': it is a link to a character device, not a regular file");
+  EXPECT_EQ(refusal([&] { check_output_target(path("to-fifo")); }),
+            "cannot replace '" + path("to-fifo") + "': it is a link to a FIFO, not a regular file");
+  EXPECT_EQ(refusal([&] { check_output_target(path("to-fd")); }),
+            "cannot replace '" + path("to-fd") +
+                "': it is a link to a process's open file, not a regular file");
   EXPECT_TRUE(fsys::is_fifo(path("fifo")));
-  EXPECT_EQ(std::distance(fsys::directory_iterator(dir_), fsys::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fsys::directory_iterator(dir_), fsys::directory_iterator()), 5);
 }
 
 TEST_F(FileChecksTest, AFileIsReadOnlyUpToItsLimit) {

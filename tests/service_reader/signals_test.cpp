@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         ObjectRejection{kSignal1400 + "abbattimento, 1450, 180\n", 7, 1450, 4}));
 
 TEST_F(ServiceReaderTest, ACode15LeftByTheLineReaderDoesNotEndTheReading) {
-  b.status.code = 15;
+  b.status.code = kOutOfRange;
   read("[generale]\n" + kSignal1400 + "rallentamento, 2000, 30, 500, 1, 1, 0\n" +
        "segnale, 2300, 1, 5, 1, 1, 0, 2, 2, 1, 1, 0\nsabbia, 5\n[fine]\n");
   EXPECT_EQ(b.status.code, 15);

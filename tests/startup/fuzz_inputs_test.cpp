@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "fuzz/fuzz_build.h"
+#include "fuzz/fuzz_image.h"
 #include "fuzz/fuzz_package.h"
 
 namespace brevanto {
@@ -22,7 +23,8 @@ TEST(FuzzInputs, SeedsAndPastFindingsKeepEveryInvariant) {
   } targets[] = {{"line", fuzz::run_line_input},
                  {"service", fuzz::run_service_input},
                  {"both", fuzz::run_both_input},
-                 {"package", fuzz::run_package_input}};
+                 {"package", fuzz::run_package_input},
+                 {"image", fuzz::run_image_input}};
   int replayed = 0;
   for (const char* kept : {"seeds", "regressions"}) {
     for (const auto& [target, replay] : targets) {

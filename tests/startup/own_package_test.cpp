@@ -297,6 +297,33 @@ TEST_F(PackageTest, RefusesASignedStockInstaller) {
   EXPECT_FALSE(fsys::exists(root_ / "package.exe"));
 }
 
+// The installer with its section count taken from a first section header
+// that claims 2^58 sections: the loader runs it, it reads its own headers
+// without wrapping, and refuses itself; `package` refuses it as a stock.
+TEST_F(PackageTest, ASectionCountThatWrapsIsRefusedWithoutACrash) {
+  std::string crafted = slurp(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
+  uint64_t shoff = 0;
+  for (int i = 7; i >= 0; --i) shoff = shoff << 8 | static_cast<unsigned char>(crafted[40 + i]);
+  test::put(crafted, 60, 0, 2);
+  test::put(crafted, shoff + 32, uint64_t{1} << 58, 8);
+  const fsys::path folder = root_ / "crafted";
+  fsys::create_directory(folder);
+  spit(folder / "collina", crafted);
+  fsys::permissions(folder / "collina", fsys::perms::owner_all);
+  const Outcome installed = run_caught(quoted(folder / "collina"), root_);
+  EXPECT_EQ(installed.status, 3);
+  EXPECT_EQ(installed.err,
+            "brevanto: this scenario package is damaged (its header tables are too large); "
+            "nothing was installed: download it again\n");
+  EXPECT_EQ(files_of(folder, "collina").size(), 0u);
+
+  const Outcome made =
+      package(kScenario, root_ / "package", root_, " --installer " + quoted(folder / "collina"));
+  EXPECT_EQ(made.status, 2);
+  EXPECT_NE(made.err.find("its header tables are too large"), std::string::npos) << made.err;
+  EXPECT_FALSE(fsys::exists(root_ / "package"));
+}
+
 TEST_F(PackageTest, NeverReplacesAFileItIsMadeOf) {
   const fsys::path scenario = root_ / "scenario";
   fsys::copy(kScenario, scenario);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +261,74 @@ TEST_F(FileSafetyTest, PlanWritesOnlyToARegularFileOrANewName) {
   EXPECT_FALSE(fsys::exists("-"));
 }
 
+// The commands that take -o, each writing to `output`.
+std::vector<std::vector<std::string>> commands_writing_to(const std::string& dir,
+                                                          const std::string& output) {
+  return {{"plan", "--dir", dir, "--name", "P", "--code", "C1", "-o", output},
+          {"package", std::string(BREVANTO_FIXTURES) + "/second_scenario", "-o", output,
+           "--installer", std::string(BREVANTO_BIN_DIR) + "/brevanto"}};
+}
+
+TEST_F(FileSafetyTest, AnOutputLinkedToNoRegularFileIsNeverRenamedOver) {
+  build_scenario();
+  const std::string outside = root_ + "/outside";
+  ASSERT_EQ(::mkfifo((outside + "/fifo").c_str(), 0644), 0);
+  put("outside/kept.svg", "kept");
+  struct Case {
+    std::string output;
+    std::string target;  // where the link leads; none for a name given as it is
+    std::string reason;
+  } refused[] = {
+      {outside + "/to-null", "/dev/null", "it is a link to a character device"},
+      {outside + "/to-fifo", outside + "/fifo", "it is a link to a FIFO"},
+      {outside + "/to-folder", outside, "it is a link to a folder"},
+      {outside + "/to-fd", "/proc/self/fd/1", "it is a link to a process's open file"},
+      {outside + "/to-stdout", "/dev/stdout", "it is a link to a process's open file"},
+      {outside + "/to-link", outside + "/to-null", "it is a link to a character device"},
+      {"/proc/self/fd/2", "", "it is a link to a process's open file"},
+  };
+  for (const Case& c : refused) {
+    if (!c.target.empty()) fsys::create_symlink(c.target, c.output);
+  }
+  const auto before = snapshot();
+  for (const Case& c : refused) {
+    for (const std::vector<std::string>& args : commands_writing_to(dir_, c.output)) {
+      const ToolRun run = tool(args);
+      EXPECT_EQ(run.status, 3) << args[0] << ' ' << c.output << ": " << run.err;
+      EXPECT_EQ(run.err, "scenario-tool: cannot replace '" + c.output + "': " + c.reason +
+                             ", not a regular file\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_EQ(snapshot(), before);
+  // /dev/stdout and /dev/stderr are the streams, as "-" is standard output.
+  for (const std::vector<std::string>& args : commands_writing_to(dir_, "-")) {
+    const ToolRun to_dash = tool(args);
+    ASSERT_EQ(to_dash.status, 0) << to_dash.err;
+    EXPECT_GT(to_dash.out.size(), 1000u) << args[0];
+    std::vector<std::string> to_name = args;
+    std::replace(to_name.begin(), to_name.end(), std::string("-"), std::string("/dev/stdout"));
+    EXPECT_EQ(tool(to_name).out, to_dash.out) << args[0];
+    std::replace(to_name.begin(), to_name.end(), std::string("/dev/stdout"),
+                 std::string("/dev/stderr"));
+    const ToolRun to_err = tool(to_name);
+    EXPECT_EQ(to_err.status, 0);
+    EXPECT_EQ(to_err.err, to_dash.out) << args[0];
+    EXPECT_EQ(to_err.out, "");
+  }
+  EXPECT_EQ(snapshot(), before);
+  // A link to a regular file, or to nothing yet, is replaced; its target stays.
+  fsys::create_symlink(outside + "/kept.svg", outside + "/to-kept");
+  fsys::create_symlink(outside + "/to-kept", outside + "/to-to-kept");
+  fsys::create_symlink(outside + "/missing", outside + "/to-missing");
+  for (const char* name : {"/to-to-kept", "/to-missing"}) {
+    EXPECT_EQ(tool(commands_writing_to(dir_, outside + name)[0]).status, 0) << name;
+    EXPECT_TRUE(fsys::is_regular_file(fsys::symlink_status(outside + name))) << name;
+  }
+  EXPECT_EQ(slurp(outside + "/kept.svg"), "kept");
+  EXPECT_FALSE(fsys::exists(outside + "/missing"));
+}
+
 // A stream whose every write fails, as standard output does on a full disk.
 class FullBuffer : public std::streambuf {
  protected:
@@ -289,13 +358,33 @@ TEST_F(FileSafetyTest, OutputThatCannotBeWrittenIsAFileError) {
     EXPECT_EQ(err.str(),
               "scenario-tool: cannot write 'standard output': No space left on device\n");
   }
-  // The real standard output, onto a full device.
-  const std::string command = std::string(BREVANTO_BIN_DIR) + "/scenario-tool dump " + dir_ +
-                              "/P_linea.dat > /dev/full 2>" + root_ + "/err";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
-  EXPECT_EQ(slurp(root_ + "/err"),
-            "scenario-tool: cannot write 'standard output': No space left on device\n");
+}
+
+TEST_F(FileSafetyTest, EveryCommandReportsAFullStandardOutput) {
+  build_scenario();
+  const std::string scenario = "--dir " + dir_ + " --name P --code C1";
+  const std::string package = std::string(BREVANTO_FIXTURES) + "/second_scenario --installer " +
+                              BREVANTO_BIN_DIR + "/brevanto -o " + root_ + "/outside/package";
+  // Each prints on standard output when all goes well: "ok", a log, a text.
+  const char* const commands[] = {
+      "check",     "build", "check --diagnostics-format=json", "build --diagnostics-format=sarif",
+      "plan -o -", "dump"};
+  std::vector<std::string> lines;
+  for (const char* command : commands) lines.push_back(std::string(command) + " " + scenario);
+  lines.back() = "dump " + dir_ + "/P_linea.dat";
+  for (const char* other : {"explain", "explain 16", "explain near-keyword", "--help", "help"}) {
+    lines.push_back(other);
+  }
+  lines.push_back("package " + package);
+  for (const std::string& line : lines) {
+    const std::string command = std::string(BREVANTO_BIN_DIR) + "/scenario-tool " + line +
+                                " > /dev/full 2>" + root_ + "/err";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << line << ": " << status;
+    EXPECT_EQ(slurp(root_ + "/err"),
+              "scenario-tool: cannot write 'standard output': No space left on device\n")
+        << line;
+  }
 }
 
 TEST_F(FileSafetyTest, AFloodOfOneWarningIsCutShort) {

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "finish/build.h"
+#include "generator/generator.h"
 #include "plan/plan_fixture.h"
 #include "plan/svg_labels.h"
 #include "platform/memory_file_system.h"
 #include "sources/text_writer.h"
-#include "tool/generator.h"
 #include "tool/tool_run.h"
 
 namespace brevanto {

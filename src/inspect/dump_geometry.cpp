@@ -1,5 +1,5 @@
-#include "tool/dump.h"
-#include "tool/json.h"
+#include "inspect/dump.h"
+#include "inspect/json.h"
 
 namespace brevanto {
 namespace {

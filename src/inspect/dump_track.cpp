@@ -1,9 +1,9 @@
 #include <cstdlib>
 
+#include "inspect/dump.h"
+#include "inspect/dump_terms.h"
+#include "inspect/json.h"
 #include "model/build.h"
-#include "tool/dump.h"
-#include "tool/dump_terms.h"
-#include "tool/json.h"
 
 namespace brevanto {
 namespace {

@@ -1,10 +1,10 @@
-#include "tool/generator.h"
+#include "generator/generator.h"
 
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
 
-#include "tool/generator_layout.h"
+#include "generator/generator_layout.h"
 
 namespace brevanto {
 namespace {

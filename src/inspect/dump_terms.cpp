@@ -1,9 +1,9 @@
-#include "tool/dump_terms.h"
+#include "inspect/dump_terms.h"
 
 #include <cstdio>
 
+#include "inspect/json.h"
 #include "platform/cp1252.h"
-#include "tool/json.h"
 
 namespace brevanto {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/generator_layout.h"
+#include "generator/generator_layout.h"
 
 #include <algorithm>
 

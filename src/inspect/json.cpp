@@ -1,4 +1,4 @@
-#include "tool/json.h"
+#include "inspect/json.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>

@@ -1,19 +1,15 @@
-// `scenario-tool dump`: the three compiled files, written by the encoders,
-// read back as text and JSON.
+// The inspection of the three compiled files, written by the encoders, read
+// back as text and JSON.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "finish/encoders.h"
+#include "inspect/dump.h"
+#include "inspect/dump_terms.h"
 #include "line_reader/geometry.h"
-#include "tool/dump.h"
-#include "tool/dump_terms.h"
 #include "tool/json_check.h"
-#include "tool/tool_run.h"
 
 namespace brevanto {
 namespace {
@@ -255,25 +251,6 @@ TEST(DumpRecognition, ByNameAndSize) {
       EXPECT_EQ(out.str().rfind(c.starts, 0), 0u) << c.name << ": " << out.str().substr(0, 40);
     }
   }
-}
-
-TEST(DumpCommand, ExitStatuses) {
-  const TempFolder folder;
-  const std::string& dir = folder.path();
-  std::ofstream(dir + "/S_C.sim", std::ios::binary) << slot_bytes(slot_fixture());
-  std::ofstream(dir + "/S_C.txt", std::ios::binary) << "text";
-
-  ToolRun run = tool({"dump", "--json", dir + "/S_C.sim"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(is_json(run.out));
-  run = tool({"dump", dir + "/S_C.txt"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("S_C.txt: not a compiled file"), std::string::npos) << run.err;
-  run = tool({"dump", dir + "/missing.dat"});
-  EXPECT_EQ(run.status, 3);
-  EXPECT_NE(run.err.find("missing.dat"), std::string::npos) << run.err;
-  EXPECT_EQ(tool({"dump"}).status, 64);
-  EXPECT_EQ(tool({"dump", "--xml", dir + "/S_C.sim"}).status, 64);
 }
 
 }  // namespace

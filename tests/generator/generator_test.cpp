@@ -1,21 +1,16 @@
 // The generated scenario builds with no rejection and every object it lists
-// lands in a cell of its own; `generate` then `build` on the disk gives ok.
+// lands in a cell of its own.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "finish/build.h"
+#include "generator/generator.h"
 #include "platform/memory_file_system.h"
-#include "tool/generator.h"
-#include "tool/tool_run.h"
 
 namespace brevanto {
 namespace {
-
-namespace fsys = std::filesystem;
 
 // Lines of a text source that begin with a keyword.
 int64_t entries(const std::string& text, const std::string& keyword) {
@@ -110,31 +105,6 @@ TEST(GeneratorTest, TheSeedAloneDecidesTheBytes) {
   EXPECT_EQ(a.service_description, b.service_description);
   EXPECT_NE(a.service_description, c.service_description);
   EXPECT_THROW(generate_scenario(kLongestGeneratedLine + 1, 1), std::invalid_argument);
-}
-
-TEST(GenerateCommandTest, GenerateThenBuildGivesOk) {
-  const TempFolder folder;
-  const std::string& dir = folder.path();
-  const std::vector<std::string> identity = {"--dir", dir, "--name", "Lunga", "--code", "Z9"};
-  auto with = [&](std::vector<std::string> args) {
-    args.insert(args.end(), identity.begin(), identity.end());
-    return args;
-  };
-  const ToolRun generated = tool(with({"generate", "--length", "50000", "--seed", "4"}));
-  EXPECT_EQ(generated.status, 0) << generated.err;
-  EXPECT_TRUE(fsys::exists(dir + "/Lunga_linea.txt"));
-  EXPECT_TRUE(fsys::exists(dir + "/Lunga_Z9-.txt"));
-
-  const ToolRun built = tool(with({"build"}));
-  EXPECT_EQ(built.status, 0) << built.err;
-  EXPECT_EQ(built.out, "ok\n");
-  EXPECT_TRUE(fsys::exists(dir + "/Lunga_linea.txt"));  // the sources stay
-  EXPECT_EQ(fsys::file_size(dir + "/Lunga_linea.dat"), 20u * 57000 - 36);
-  EXPECT_EQ(fsys::file_size(dir + "/Lunga_Z9.dat"), 15u * 1141);
-
-  for (const char* bad : {"9999", "1000001", "50km"}) {
-    EXPECT_EQ(tool(with({"generate", "--length", bad})).status, 64) << bad;
-  }
 }
 
 }  // namespace
