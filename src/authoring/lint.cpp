@@ -64,6 +64,9 @@ struct EntryRead {
   int32_t last_value_line = 0;
   bool reported = false;      // one warning about its values is enough
   bool value_warned = false;  // a value reads otherwise than written: no checks on it
+  // Values were lost or are read out of step: what later values hold says
+  // nothing more (only a next keyword read as a value is worth a word).
+  bool slipped = false;
 };
 
 // The warnings found, at most kWarningsKept of each kind, and how many of
@@ -148,10 +151,12 @@ void check_number(Walk& w, EntryRead& e, size_t index, int64_t value) {
   if (!starts_with_number(token)) {
     const std::string_view field = field_at(w);
     if (looks_like_entry_or_header(field)) return too_few(w, e, index, field);
+    if (e.slipped) return;
     return warn(w, here(w), "not-a-number",
                 quote(token) + " is not a number and reads as 0 (" + quote(e.form->keyword) +
                     ", value " + std::string(e.form->values[index].name) + ")");
   }
+  if (e.slipped) return;
   const size_t sign = (token[0] == '+' || token[0] == '-') ? 1 : 0;
   size_t end = sign;
   while (end < token.size() && is_digit(token[end])) ++end;
@@ -172,6 +177,7 @@ void check_number(Walk& w, EntryRead& e, size_t index, int64_t value) {
     }
   }
   if (token.find(';') != std::string_view::npos) {
+    e.slipped = true;
     return warn(w, here(w), "semicolon",
                 quote(token) + reads +
                     ": a semicolon does not separate values and what "
@@ -306,7 +312,7 @@ void check_values(Walk& w, LineFacts& facts, const EntrySpec& form,
 // Reads every value of one entry; false when the file ends in them.
 // `reported`: a warning about the entry was given already.
 bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& form, Spot at, bool reported) {
-  EntryRead e{&form, at, at.line, reported, false};
+  EntryRead e{&form, at, at.line, reported, false, reported};
   std::array<int64_t, 17> values{};  // the longest entry, a station, takes 17
   for (size_t k = 0; k < form.values.size(); ++k) {
     if (!read_value(w, e, k, values[k])) return false;

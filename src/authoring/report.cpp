@@ -195,6 +195,33 @@ void cut_floods(const Build& b, std::vector<Diagnostic>& warnings) {
   warnings = std::move(kept);
 }
 
+// Warnings after which the reading is out of step with what the author
+// meant: values taken from the wrong fields from there on.
+bool puts_out_of_step(const Diagnostic& d) {
+  return d.severity == Severity::kWarning &&
+         (d.rule == "separator" || d.rule == "too-few-values" || d.rule == "comment-entry" ||
+          d.rule == "comment-read" || d.rule == "unclosed-quote");
+}
+
+// A rejection in the same file at or after such a warning probably follows
+// from the last of them: a note at that warning says so.
+void note_cause(Diagnostic& rejection, const std::vector<Diagnostic>& warnings) {
+  const auto place = [](const Diagnostic& d) {
+    return std::pair(d.location.line, d.location.column);
+  };
+  const Diagnostic* cause = nullptr;
+  for (const Diagnostic& w : warnings) {
+    if (!puts_out_of_step(w) || w.location.file != rejection.location.file) continue;
+    if (w.location.line <= 0 || place(w) > place(rejection)) continue;
+    if (cause == nullptr || place(w) > place(*cause)) cause = &w;
+  }
+  if (cause == nullptr) return;
+  rejection.notes.push_back(Note{cause->location,
+                                 "the error probably follows from this warning: the reading was "
+                                 "out of step from here [" +
+                                     cause->rule + "]"});
+}
+
 std::string code_suffix(const BuildStatus& status) {
   std::string text = " (code " + std::to_string(status.code);
   if (status.source == Source::kTrack) text += ", cell " + std::to_string(status.line);
@@ -332,6 +359,9 @@ std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sou
   std::stable_sort(all.begin(), all.end(),
                    [&](const Diagnostic& x, const Diagnostic& y) { return order(x) < order(y); });
   cut_floods(b, all);
+  for (auto it = rejection; it != built.end(); ++it) {
+    if (it->severity == Severity::kError) note_cause(*it, all);
+  }
   all.insert(all.end(), rejection, built.end());
   return all;
 }

@@ -116,7 +116,27 @@ TEST(WarningsTest, EachMistakeIsSaidAtItsPlace) {
        service_with("aderenza, 0, 100", "aderenza, 0, 100\r\n-- prima fermata, stazione nuova"),
        "P_P1-.txt:4:19: warning: the comment on this line holds a comma: the field after it, "
        "'stazione nuova', is read as the entry 'stazione' [comment-entry]\n"
-       "P_P1-.txt:5:14: error: station length is not a multiple of 100 (code 9, at 0 m)\n"},
+       "P_P1-.txt:5:14: error: station length is not a multiple of 100 (code 9, at 0 m)\n"
+       "P_P1-.txt:4:19: note: the error probably follows from this warning: the reading was out "
+       "of step from here [comment-entry]\n"},
+      {"a tab after a station's keyword", kSoundLine, service_with("stazione, 0,", "stazione\t0,"),
+       "P_P1-.txt:4:1: warning: 'stazione\t0' holds values separated by blanks, tabs or "
+       "semicolons, which make one field: separate them with commas; 'stazione' reads its values "
+       "from the fields after it [separator]\n"
+       "P_P1-.txt:4:13: error: station position is not a multiple of 50 (code 8, at 23 m)\n"
+       "P_P1-.txt:4:1: note: the error probably follows from this warning: the reading was out "
+       "of step from here [separator]\n",
+       2},
+      // The values after the lost one are read one place early: the name,
+      // read as a number, is no news.
+      {"a semicolon in a station's values", kSoundLine,
+       service_with("0,0,0, 4,1,1", "0;0,0, 4,1,1"),
+       "P_P1-.txt:4:1: warning: 'stazione' takes 17 values; its 17th (name) is read from "
+       "'segnale' on line 5, so what follows is read out of step [too-few-values]\n"
+       "P_P1-.txt:5:1: note: the 17th value is read here\n"
+       "P_P1-.txt:4:30: warning: '0;0' reads as 0: a semicolon does not separate values and what "
+       "follows it is lost; separate values with commas [semicolon]\n",
+       0},
       {"a third comment line in a row", kSoundLine,
        service_with("aderenza, 0, 100", "aderenza, 0, 100\r\n-- uno\r\n-- due\r\n-- segnale tre"),
        "P_P1-.txt:6:1: warning: this is comment number 3 in a row, which is read as an entry: "
