@@ -57,6 +57,17 @@ void draw_title(Svg& svg, const PlanFrame& frame) {
   }
 }
 
+// A rejected build: the rejection and its place, above everything drawn.
+void draw_rejection_banner(Svg& svg, const PlanRejection& r) {
+  svg.begin_group(r.where + ": " + r.message, "class=\"rejection\"");
+  svg.rect(kLeft - 6, 68, kWidth - kLeft - kRight + 12, 22, "fill:#fde8e6;stroke:#c0261b");
+  const std::string stretch =
+      r.from ? "; not compiled from " + metres(*r.from) + " on" : "; entries after it not compiled";
+  svg.text({kLeft, 83}, "Rejected at " + r.where + ": " + r.message + stretch, 12, "start",
+           "fill:#a01b12;font-weight:bold");
+  svg.end_group();
+}
+
 // The plan is turned so that the line runs from left to right; arrows show
 // which way the geometry file's own x and y axes point.
 void draw_compass(Svg& svg, std::pair<Point, Point> axis, Point at) {
@@ -194,7 +205,8 @@ std::string plan_svg(const PlanInput& in, const PlanView& view) {
   if (!range) throw std::invalid_argument("plan_svg: an empty stretch");
   Svg svg;
   PlanFrame frame{in, *range, kLeft, kWidth - kLeft - kRight, {}, {}};
-  double y = draw_plan_panel(svg, frame, 72);
+  if (in.rejection) draw_rejection_banner(svg, *in.rejection);
+  double y = draw_plan_panel(svg, frame, in.rejection ? 100 : 72);
   if (frame.axes) draw_compass(svg, *frame.axes, {kWidth - kRight - 40, 40});
   y = draw_legend(svg, frame, y);
   y = draw_strip_panel(svg, frame, y + 14);

@@ -287,6 +287,18 @@ double draw_strip_panel(Svg& svg, PlanFrame& frame, double top) {
       svg.text({end + 4, lanes_bottom - 4}, "beyond the end of the line", 9, "start", "fill:#888");
     }
   }
+  if (frame.in.rejection && frame.in.rejection->from) {
+    // What a rejected build did not read: hatched, from the rejected entry on.
+    const double from = std::max(strip.x(*frame.in.rejection->from), strip.frame.left);
+    if (from < strip.right()) {
+      svg.begin_group("not compiled: the build stopped at " + frame.in.rejection->where,
+                      "class=\"not-compiled\"");
+      svg.rect(from, lanes_top, strip.right() - from, lanes_bottom - lanes_top,
+               "fill:#c0261b;fill-opacity:0.10;stroke:#c0261b;stroke-dasharray:4,3");
+      svg.text({from + 4, lanes_top + 10}, "not compiled", 9, "start", "fill:#a01b12");
+      svg.end_group();
+    }
+  }
   for (const StationName& n : names) {
     const ScenarioSlot* s = n.slot;
     const double baseline =

@@ -92,6 +92,22 @@ void place_on_line(std::vector<PreviewDiagnostic>& diagnostics, const Build& b) 
   }
 }
 
+// The build's rejection as the picture shows it: the diagnostic that
+// reports it, its place and, for a code with a position, the metre on.
+std::optional<PlanRejection> rejection_of(const Build& b,
+                                          const std::vector<PreviewDiagnostic>& diags) {
+  if (b.status.code == kNoRejection) return std::nullopt;
+  // The rejection comes last of the build's own diagnostics.
+  for (auto it = diags.rbegin(); it != diags.rend(); ++it) {
+    const PreviewDiagnostic& d = *it;
+    if (d.severity != "error" || d.file.empty()) continue;
+    PlanRejection r{d.file + (d.line > 0 ? ":" + std::to_string(d.line) : ""), d.message, {}};
+    if (has_position(b.status.code)) r.from = b.status.position;
+    return r;
+  }
+  return std::nullopt;
+}
+
 json source_key(Source s) {
   if (s == Source::kLineDescription) return "line";
   if (s == Source::kServiceDescription) return "service";
@@ -160,8 +176,12 @@ Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
   }
   place_on_line(diags, b);
   if (b.has_track) {
-    snap.plan = PlanInput{b.track, b.slots, plan_path(b.grid), origins_of(b),
-                          plan_curvature(b.grid, b.track.size())};
+    snap.plan = PlanInput{b.track,
+                          b.slots,
+                          plan_path(b.grid),
+                          origins_of(b),
+                          plan_curvature(b.grid, b.track.size()),
+                          rejection_of(b, diags)};
     snap.drawable = plan_range(snap.plan, {}).has_value();
   }
   if (snap.drawable) snap.whole_svg = plan_svg(snap.plan);
