@@ -29,7 +29,7 @@ PlanInput built_plan(const ScenarioIdentity& id,
   Console console{out, err};
   memorizza_percorso(b, fs, console, 1);
   EXPECT_EQ(b.status.code, 0);
-  return PlanInput{b.track, b.slots, plan_path(b.grid), {}, {}};
+  return PlanInput{b.track, b.slots, plan_path(b.grid), {}, {}, {}};
 }
 
 // The embedded scenario and the longest generated line, whole and in part:
