@@ -134,7 +134,8 @@ std::vector<Label> station_labels(const Panel& panel) {
   std::vector<Label> labels;
   for (const ScenarioSlot* s : plan_stations(panel.in().slots)) {
     if (!panel.shows(s->valore3)) continue;
-    labels.push_back({panel.at(s->valore3), cp1252_to_utf8(s->testo), 0, {}, s->valore3});
+    labels.push_back(
+        {panel.at(s->valore3), cp1252_to_utf8(s->testo), 0, {}, static_cast<double>(s->valore3)});
   }
   return labels;
 }

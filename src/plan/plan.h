@@ -23,6 +23,9 @@ struct PlanRejection {
   std::string where;
   std::string message;
   std::optional<double> from;
+  // For two objects in one cell: the metres of the cell refused, marked
+  // with the message, which names both occupants.
+  std::optional<double> conflict;
 };
 
 struct PlanInput {

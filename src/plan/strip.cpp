@@ -299,6 +299,16 @@ double draw_strip_panel(Svg& svg, PlanFrame& frame, double top) {
       svg.end_group();
     }
   }
+  const std::optional<double> conflict =
+      frame.in.rejection ? frame.in.rejection->conflict : std::nullopt;
+  if (conflict && *conflict >= frame.range.from && *conflict <= frame.range.to) {
+    svg.begin_group("conflict at " + std::to_string(static_cast<int64_t>(*conflict)) +
+                        " m: " + frame.in.rejection->message,
+                    "class=\"conflict\"");
+    svg.circle({strip.x(*conflict), lanes_top + kObjectLane / 2}, 7,
+               "fill:none;stroke:#c0261b;stroke-width:2");
+    svg.end_group();
+  }
   for (const StationName& n : names) {
     const ScenarioSlot* s = n.slot;
     const double baseline =

@@ -1,5 +1,7 @@
 #include "preview/snapshot.h"
 
+#include "model/rounding.h"
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -101,8 +103,11 @@ std::optional<PlanRejection> rejection_of(const Build& b,
   for (auto it = diags.rbegin(); it != diags.rend(); ++it) {
     const PreviewDiagnostic& d = *it;
     if (d.severity != "error" || d.file.empty()) continue;
-    PlanRejection r{d.file + (d.line > 0 ? ":" + std::to_string(d.line) : ""), d.message, {}};
+    PlanRejection r{d.file + (d.line > 0 ? ":" + std::to_string(d.line) : ""), d.message, {}, {}};
     if (has_position(b.status.code)) r.from = b.status.position;
+    if (b.status.occupied_cell >= 0) {
+      r.conflict = static_cast<double>(object_metre(b.status.occupied_cell));
+    }
     return r;
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include "authoring/report.h"
 #include "finish/build.h"
 #include "model/build.h"
+#include "model/rounding.h"
 #include "plan/plan.h"
 #include "platform/file_checks.h"
 #include "platform/memory_file_system.h"
@@ -60,8 +61,11 @@ std::optional<PlanRejection> rejection_of_sources(const ScenarioOptions& scenari
   if (rejection.empty()) return std::nullopt;
   const Location& at = rejection.front().location;
   PlanRejection r{at.file + (at.line > 0 ? ":" + std::to_string(at.line) : ""),
-                  rejection.front().message, std::nullopt};
+                  rejection.front().message, std::nullopt, std::nullopt};
   if (has_position(b.status.code)) r.from = b.status.position;
+  if (b.status.occupied_cell >= 0) {
+    r.conflict = static_cast<double>(object_metre(b.status.occupied_cell));
+  }
   return r;
 }
 

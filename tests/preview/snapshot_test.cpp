@@ -89,6 +89,7 @@ TEST(PreviewSnapshot, ARejectedBuildIsDrawnUnderABanner) {
   ASSERT_TRUE(snap.plan.rejection.has_value());
   EXPECT_EQ(snap.plan.rejection->where, "f:23");
   EXPECT_EQ(snap.plan.rejection->from, 1400.0);
+  EXPECT_EQ(snap.plan.rejection->conflict, 1400.0);
   EXPECT_NE(snap.whole_svg.find("<g class=\"rejection\"><title>f:23: rejected</title>"),
             std::string::npos);
   EXPECT_NE(snap.whole_svg.find("<g class=\"not-compiled\">"), std::string::npos);

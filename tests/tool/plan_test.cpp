@@ -145,6 +145,9 @@ TEST(PlanCommand, ARejectedBuildIsDrawnUnderABannerWithTheRejection) {
       << svg.str().substr(0, 3000);
   EXPECT_NE(svg.str().find("not compiled from 450 m on"), std::string::npos);
   EXPECT_NE(svg.str().find("<g class=\"not-compiled\">"), std::string::npos);
+  // The cell both objects want, with the message that names them.
+  EXPECT_NE(svg.str().find("<g class=\"conflict\"><title>conflict at 450 m: signal on an occupied"),
+            std::string::npos);
 
   std::ofstream(dir + "/Prova_P1-.txt", std::ios::binary)
       << "[generale]\r\nvelocita, 0, 90\r\nsegnale, 1450, 2,4,1,1,0, 2,2,1,1, 255\r\n[fine]\r\n";
