@@ -233,7 +233,9 @@ TEST(WarningsTest, EachMistakeIsSaidAtItsPlace) {
   for (const Case& c : cases) {
     const testing::Checked got = check_scenario(c.line, c.service);
     EXPECT_EQ(got.headlines, c.headlines) << c.what << "\n" << got.err;
-    if (c.status >= 0) EXPECT_EQ(got.status, c.status) << c.what;
+    if (c.status >= 0) {
+      EXPECT_EQ(got.status, c.status) << c.what;
+    }
   }
 }
 
