@@ -75,5 +75,10 @@ fuzz: deps-fuzz
 	    -artifact_prefix=build/fuzz/artifacts/$$t- || exit 1; \
 	done
 
-# The editor the language server is tried in (Neovim; tests/lsp/neovim_test.sh).
+# The VS Code extension (editors/vscode/), packaged into out/scenario-tool.vsix;
+# the editors' packages (Neovim, which tests the language server, and the
+# extension's npm packages) first.
 editors: deps-editors
+	mkdir -p out
+	cd editors/vscode && node_modules/.bin/vsce package --skip-license --allow-missing-repository \
+	  --out ../../out/scenario-tool.vsix

@@ -66,18 +66,16 @@ void BM_LspChangeToDiagnostics(benchmark::State& state, Scenario scenario) {
   for (auto _ : state) benchmark::DoNotOptimize(type_and_publish(*s));
 }
 
-// `scenario-tool check`: the same build on a file system in memory that also
-// keeps the compiled files.
+// `scenario-tool check`: the same build in memory, without the language
+// server's documents and diagnostics.
 void BM_PlainCheck(benchmark::State& state, Scenario scenario) {
-  auto w = workspace(scenario);
+  const Sources& src = sources(scenario);
+  const SourcePair pair{src.line_description, src.service_description};
   for (auto _ : state) {
-    restore_sources(*w, scenario);
     Build b;
-    b.identity = w->b.identity;
-    b.paths = w->b.paths;
-    std::ostringstream out, err;
-    Console console{out, err};
-    memorizza_percorso(b, w->fs, console, 1);
+    b.identity = src.identity;
+    b.paths = scenario_paths("/s", src.identity);
+    build_in_memory(b, pair, 1);
     benchmark::DoNotOptimize(b.status.code);
   }
 }

@@ -10,16 +10,19 @@
 namespace brevanto {
 namespace {
 
+const std::string& stock_image() {
+  static const std::string image = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
+  return image;
+}
+
 void read_from_memory(benchmark::State& state, const std::string& bytes) {
   const ReadPart read = [&](uint64_t offset, uint64_t length) {
     return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
   };
-  for (auto _ : state) benchmark::DoNotOptimize(read_package(bytes.size(), read));
-}
-
-const std::string& stock_image() {
-  static const std::string image = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
-  return image;
+  const PackageMark mark = bytes.size() > stock_image().size()
+                               ? mark_of_tail(std::string_view(bytes).substr(stock_image().size()))
+                               : PackageMark{};
+  for (auto _ : state) benchmark::DoNotOptimize(read_package(bytes.size(), read, mark));
 }
 
 void BM_ReadStockInstaller(benchmark::State& state) {

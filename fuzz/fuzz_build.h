@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/entry_map.h"
 #include "finish/build.h"
 #include "platform/memory_file_system.h"
 #include "sources/embedded_scenario.h"
@@ -44,35 +45,59 @@ inline bool slot_file_parses(std::string_view bytes) {
   return at == bytes.size();
 }
 
+// The readers and the entry map read the sources independently: every entry
+// the readers took (up to a rejection) is one the map recognised, at the same
+// line with the same keyword. A source the walk leaves alone as UTF-16 has no
+// entries in the map.
+inline void check_entry_map(const Build& b, std::string_view line,
+                            std::optional<std::string_view> service, int32_t flag) {
+  const std::string line_bytes(line);
+  const std::string service_bytes(service.value_or(""));
+  std::vector<Diagnostic> warnings;
+  const EntryMap map = map_entries(
+      LintInput{"line", "service", &line_bytes, service ? &service_bytes : nullptr, flag != 0},
+      &warnings);
+  bool utf16[2] = {false, false};
+  for (const Diagnostic& d : warnings) {
+    if (d.encoding == Encoding::kUtf16) utf16[d.location.file == "line" ? 0 : 1] = true;
+  }
+  size_t next = 0;  // the map is in reading order, as the readers take entries
+  for (const TakenEntry& t : b.taken) {
+    if (utf16[t.source == Source::kLineDescription ? 0 : 1]) continue;
+    bool found = false;
+    while (!found && next < map.entries.size()) {
+      const MappedEntry& e = map.entries[next++];
+      found = e.role == FieldRole::kEntry && e.source == t.source &&
+              e.keyword.range.line == t.line && e.spec->word == t.word && e.spec->also == t.also;
+    }
+    if (!found) {
+      std::fprintf(stderr, "taken: '%.*s' at line %d\n", static_cast<int>(t.word.size()),
+                   t.word.data(), t.line);
+    }
+    require(found, "the entry map recognised every entry the readers took, in their order");
+  }
+}
+
 // `flag` asks for the geometry file as start-up does; a fuzzer whose line
 // description is fixed may leave it out, since the grid then never changes.
+// The build runs in memory; its writing step then writes what it would have
+// written, so that the encoders see every build too.
 inline void run_build(std::string_view line, std::optional<std::string_view> service,
                       int32_t flag = 1) {
-  MemoryFileSystem fs;
   Build b;
   b.identity = {"Brevanto", "L47100"};
   b.paths = scenario_paths("/s", b.identity);
-  fs.files()[b.paths.line_description] = std::string(line);
-  if (service) fs.files()[b.paths.service_description] = std::string(*service);
-  bool service_read = false;
-  fs.set_fault([&](const std::string& op, const std::string& path) -> std::optional<std::string> {
-    if (op == "read" && path == b.paths.service_description) service_read = true;
-    return std::nullopt;
-  });
+  b.keep_taken = true;
+  SourcePair sources{std::string(line), std::nullopt};
+  if (service) sources.service_description = std::string(*service);
   std::ostringstream out, err;
   Console console{out, err};
-  bool ended_by_errore = false;
-  try {
-    memorizza_percorso(b, fs, console, flag);
-  } catch (const ProgramEnd&) {
-    ended_by_errore = true;
-  }
-  auto& files = fs.files();
-  const bool compiled = files.count(b.paths.track_file) != 0;
-  require(files.count(b.paths.line_description) == 0, "the line description is gone");
-  require(!service_read || files.count(b.paths.service_description) == 0,
+  const MemoryBuildEnd end = build_in_memory(b, sources, console, flag);
+  check_entry_map(b, line, service, flag);
+  require(!end.left.line_description, "the line description is gone");
+  require(!end.service_read || !end.left.service_description,
           "a service description that was read is gone");
-  if (service && !service_read) {
+  if (service && !end.service_read) {
     // Only a line reader that stopped early leaves it unread: it then stays,
     // unless the failure handler (code 25) deleted it.
     const BuildError code = b.status.code;
@@ -81,21 +106,19 @@ inline void run_build(std::string_view line, std::optional<std::string_view> ser
                 code == kIndicationBoardOccupied || code == kSpeedBoardOccupied ||
                 code == kReadFailure || code == kNoGeneralSection || code == kCurveOrGeometry,
             "the service description is read unless the line reader stopped early");
-    require((files.count(b.paths.service_description) != 0) == (code != kReadFailure),
+    require(end.left.service_description.has_value() == (code != kReadFailure),
             "an unread service description stays, unless the reading failed");
   }
+  if (!b.has_track || end.integrity_failure) return;
+  MemoryFileSystem fs;
+  write_compiled_files(b, fs);
+  auto& files = fs.files();
   for (const auto& [path, bytes] : files) {
-    require(path == b.paths.service_description || path == b.paths.geometry_file ||
-                path == b.paths.slot_file || path == b.paths.track_file,
-            "the build writes no other file");
-  }
-  if (!b.has_track || ended_by_errore) {
     require(
-        !compiled && files.count(b.paths.slot_file) == 0 && files.count(b.paths.geometry_file) == 0,
-        "no compiled file without a track array or after errore");
-    return;
+        path == b.paths.geometry_file || path == b.paths.slot_file || path == b.paths.track_file,
+        "the build writes no other file");
   }
-  require(compiled, "a track array gives a track file");
+  require(files.count(b.paths.track_file) != 0, "a track array gives a track file");
   require(files[b.paths.track_file].size() == 15u * (static_cast<size_t>(b.N) + 1),
           "the track file holds N + 1 records");
   require(slot_file_parses(files[b.paths.slot_file]), "the slot file parses as 87 records");

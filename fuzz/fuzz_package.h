@@ -15,9 +15,12 @@ namespace brevanto::fuzz {
 // The first input byte chooses; the rest is appended to a small ELF image.
 // With the lowest bit set, a trailer at the end gets the checksum of what it
 // covers, so that inputs reach past the checksum to the lengths and texts.
+// With the next bit set, the image's mark says that these bytes follow, as
+// `package` writes it; else it is empty, as in the stock installer.
 inline void run_package_input(std::string_view input) {
   if (input.empty()) return;
   const bool fix_checksum = (input[0] & 1) != 0;
+  const bool marked = (input[0] & 2) != 0;
   std::string appended(input.substr(1));
   static const std::string image = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700}});
   Trailer trailer;
@@ -37,9 +40,10 @@ inline void run_package_input(std::string_view input) {
   };
   std::ostringstream out, err;
   Console console{out, err};
-  const int status = start_installer(fs, console, bytes.size(), read, "/s");
+  const PackageMark mark = marked ? mark_of_tail(appended) : PackageMark{};
+  const int status = start_installer(fs, console, bytes.size(), read, encode_mark(mark), "/s");
 
-  const PackageReading reading = read_package(bytes.size(), read);
+  const PackageReading reading = read_package(bytes.size(), read, mark);
   if (reading.kind == PackageReading::Kind::kDamaged) {
     require(status == 3, "a damaged package ends with status 3");
     require(fs.files().size() == 1, "a damaged package writes nothing");
@@ -49,6 +53,8 @@ inline void run_package_input(std::string_view input) {
   }
   require(reading.kind == PackageReading::Kind::kScenario || appended.empty(),
           "bytes past the image are a package, sound or damaged");
+  require(reading.kind == PackageReading::Kind::kStock || marked,
+          "only an image whose mark says so carries a scenario");
   if (reading.kind == PackageReading::Kind::kScenario) {
     require(encode_package_tail(reading.texts()) == appended,
             "a sound package is exactly the payload and trailer of its texts");

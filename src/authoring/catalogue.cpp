@@ -121,6 +121,9 @@ constexpr Section G = Section::kGeneral;
 constexpr Section B = Section::kBody;
 constexpr Section SV = Section::kService;
 
+constexpr CellRule O = CellRule::kObject;
+constexpr CellRule P = CellRule::kProfile;
+
 constexpr EntrySpec kEntries[] = {
     {"lunghezza percorso", L, G, "lunghezza", "percorso", false, kLength, "the length of the line"},
     {"progressiva chilometrica tre", L, G, "tre", "progressiva", true, kReference,
@@ -134,27 +137,30 @@ constexpr EntrySpec kEntries[] = {
     {"sfondo tre", L, G, "sfondo", "tre", true, kBackground, "background three"},
     {"ripetizione segnali 4 codici", L, G, "segnali", "ripetizione", true, kRepetition,
      "the stretch with signal repetition in the cab; the keyword's 4 or 9 names the code system"},
-    {"pendenza", L, B, "pendenza", "", false, kGradient, "a gradient from a position on"},
+    {"pendenza", L, B, "pendenza", "", false, kGradient, "a gradient from a position on", P, false},
     {"curvas5", L, B, "curva", "", false, kCurve,
      "a curve over the metres start + 1 to start + length: s turns left, d right, the digit 1 to "
      "6 is its class (radius 10000 to 333 m); read only when the geometry file is built"},
-    {"montagna", L, B, "montagna", "", false, kTunnel, "a tunnel"},
+    {"montagna", L, B, "montagna", "", false, kTunnel, "a tunnel", P, false},
     {"indicatori_vmax", L, B, "indicatori_v", "", false, kSpeedBoard,
-     "a maximum-speed indicator board"},
+     "a maximum-speed indicator board", O, true},
     {"cartello_indicatore", L, B, "indicat", "cartello", false, kIndicationBoard,
-     "an indication board with its text"},
+     "an indication board with its text", O, true},
     {"percentuale massa frenata", S, SV, "frenata", "massa", false, kBrakedMass,
      "the train's braked-mass percentage"},
     {"numero vetture", S, SV, "vetture", "", false, kCars, "the number of cars"},
-    {"velocita", S, SV, "velocit", "", false, kSpeedLimit, "a speed limit from a position on"},
-    {"aderenza", S, SV, "aderenza", "", false, kAdhesion, "the adhesion from a position on"},
+    {"velocita", S, SV, "velocit", "", false, kSpeedLimit, "a speed limit from a position on", P,
+     false},
+    {"aderenza", S, SV, "aderenza", "", false, kAdhesion, "the adhesion from a position on", P,
+     false},
     {"orologio", S, SV, "orologio", "", false, kClock, "the clock at the start"},
     {"sabbia", S, SV, "sabbia", "", false, kSand, "the sand"},
-    {"segnale", S, SV, "segnale", "", false, kSignal, "a signal"},
+    {"segnale", S, SV, "segnale", "", false, kSignal, "a signal", O, true},
     {"rallentamento", S, SV, "rallentamento", "", false, kSlowdown,
-     "a slowdown with its warning, start and end boards"},
-    {"abbattimento", S, SV, "abbattimento", "", false, kCodeLine, "a cab code point or code cut"},
-    {"stazione", S, SV, "stazione", "", false, kStation, "a station with its timetable"},
+     "a slowdown with its warning, start and end boards", O, true},
+    {"abbattimento", S, SV, "abbattimento", "", false, kCodeLine, "a cab code point or code cut", P,
+     true},
+    {"stazione", S, SV, "stazione", "", false, kStation, "a station with its timetable", O, false},
 };
 
 bool holds(std::string_view field, std::string_view word, bool exact_case) {

@@ -21,6 +21,10 @@ enum class Section : uint8_t {
   kService,  // the service description after "[generale]"
 };
 
+// The cell a position (the entry's first value) lands in: the object cell
+// rnd(x / 50 + 1), the profile cell rnd(x / 50), or none.
+enum class CellRule : uint8_t { kNone, kObject, kProfile };
+
 struct ValueSpec {
   std::string_view name;
   std::string_view unit;  // "m", "km/h", "" when none
@@ -40,6 +44,10 @@ struct EntrySpec {
   bool exact_case;
   std::span<const ValueSpec> values;
   std::string_view meaning;
+  CellRule cell = CellRule::kNone;
+  // Lays an object (`oggetto`) into the cell its position lands in; a
+  // station's stop marker lands by a rule of its own.
+  bool lays_object = false;
 };
 
 // Every entry, in the order the readers test them: the general section, the

@@ -27,6 +27,18 @@ struct Note {
   std::string message;
 };
 
+// What a source was found saved as, when it is not the code page it is read in.
+enum class Encoding : uint8_t { kNone, kUtf8, kUtf16 };
+
+// A replacement that mends what a diagnostic reports: the text within
+// `range` (one line) becomes `new_text`.
+struct Fix {
+  std::string title;
+  Location range;
+  std::string new_text;
+};
+
+// Every presentation reads these fields; none reads a message's words.
 struct Diagnostic {
   Severity severity = Severity::kError;
   Location location;
@@ -36,6 +48,11 @@ struct Diagnostic {
   // Further diagnostics of the same kind left out after this one: a flood of
   // one mistake is cut short after the first kWarningsKept.
   int64_t more_like_this = 0;
+  // The build error code of a rejection, or the number an integrity check
+  // shows (1250, 1251); 0 for a warning.
+  int32_t code = 0;
+  Encoding encoding = Encoding::kNone;  // for rule "encoding": what the file is saved as
+  std::vector<Fix> fixes = {};          // made with the diagnostic
 };
 
 }  // namespace brevanto

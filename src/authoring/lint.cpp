@@ -8,17 +8,16 @@
 
 #include "authoring/catalogue.h"
 #include "authoring/foreign_words.h"
+#include "authoring/entry_map.h"
 #include "authoring/source_texts.h"
 #include "line_reader/field_stream.h"
 #include "line_reader/keywords.h"
+#include "line_reader/reading_rules.h"
 #include "model/build.h"
 #include "platform/cp1252.h"
 
 namespace brevanto {
 namespace {
-
-constexpr int kGeneralCommentSkips = 10;
-constexpr int kCommentSkips = 2;
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -78,19 +77,40 @@ struct Findings {
 };
 
 struct Walk {
-  Walk(std::string_view file_name, const std::string& source, Findings& sink)
-      : in(source), file(file_name), found(sink) {}
+  Walk(std::string_view file_name, const std::string& source, Findings& sink, Source kind,
+       EntryMap* entry_map)
+      : in(source), file(file_name), found(sink), source(kind), map(entry_map) {}
 
   FieldStream in;
   std::string file;
   Findings& found;
-  int32_t surplus_line = 0;  // the line of the last entry's values, where more are surplus
+  Source source;
+  EntryMap* map;                        // filled when asked for
+  Section section = Section::kGeneral;  // where the walk stands
+  int32_t surplus_line = 0;          // the line of the last entry's values, where more are surplus
+  int32_t surplus_keyword_line = 0;  // the line of that entry's keyword
   const EntrySpec* surplus_entry = nullptr;
   int recognised = 0;  // entries read
 };
 
 Spot spot(const Walk& w) {
   return Spot{w.in.line(), w.in.column(), w.in.column() + w.in.width()};
+}
+
+TextRange field_range(const FieldStream& in) {
+  return TextRange{in.line(), in.column(), in.end_line(), in.end_column()};
+}
+
+// Notes a field read where a keyword stands in the entry map, when there is one.
+void map_field(Walk& w, FieldRole role, const EntrySpec* spec, MappedField keyword) {
+  if (w.map == nullptr) return;
+  w.map->entries.push_back(MappedEntry{role, spec, w.source, w.section, keyword, {}, true});
+}
+
+// Notes a value of the entry just mapped.
+void map_value(Walk& w, std::string_view text) {
+  if (w.map == nullptr || w.map->entries.empty()) return;
+  w.map->entries.back().values.push_back(MappedField{field_range(w.in), text});
 }
 
 Location located(const Walk& w, Spot at) {
@@ -102,14 +122,16 @@ Location here(const Walk& w) {
 }
 
 void warn(Walk& w, const Location& at, std::string rule, std::string message,
-          std::vector<Note> notes = {}) {
+          std::vector<Note> notes = {}, std::vector<Fix> fixes = {}) {
   if (++w.found.counts[warning_kind(rule, message)] > kWarningsKept) return;
-  w.found.kept.push_back(
-      Diagnostic{Severity::kWarning, at, std::move(rule), std::move(message), std::move(notes)});
+  Diagnostic d{Severity::kWarning, at, std::move(rule), std::move(message), std::move(notes)};
+  d.fixes = std::move(fixes);
+  w.found.kept.push_back(std::move(d));
 }
 
-void warn(Walk& w, Spot at, std::string rule, std::string message, std::vector<Note> notes = {}) {
-  warn(w, located(w, at), std::move(rule), std::move(message), std::move(notes));
+void warn(Walk& w, Spot at, std::string rule, std::string message, std::vector<Note> notes = {},
+          std::vector<Fix> fixes = {}) {
+  warn(w, located(w, at), std::move(rule), std::move(message), std::move(notes), std::move(fixes));
 }
 
 // The field that starts at the place just read, up to its comma or line end:
@@ -123,7 +145,7 @@ std::string_view field_at(const Walk& w) {
 }
 
 bool looks_like_entry_or_header(std::string_view field) {
-  return find_any_entry(field) != nullptr || (!field.empty() && field[0] == '[');
+  return find_any_entry(field) != nullptr || is_section_header(field);
 }
 
 // A value that holds the next entry's keyword: the entry has too few values.
@@ -225,6 +247,7 @@ bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
       case ValueType::kText: {
         const std::string_view text = w.in.text();
         check_quote(w);
+        map_value(w, text);
         if (w.in.line() != e.at.line && looks_like_entry_or_header(trimmed(text))) {
           too_few(w, e, index, trimmed(text));
         }
@@ -232,9 +255,15 @@ bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
         return true;
       }
     }
-  } catch (const ReadFailure&) {
-    return false;
+  } catch (const ReadFailure& failure) {
+    // A number too wide for its field was read all the same: the build
+    // rejects it, the walk goes on past it.
+    if (failure.detail.kind != FailureKind::kNumberTooWide) return false;
+    map_value(w, w.in.written());
+    e.value_warned = true;
+    return true;
   }
+  map_value(w, w.in.written());
   check_number(w, e, index, number);
   e.last_value_line = w.in.line();
   return true;
@@ -319,11 +348,50 @@ bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& form, Spot at, bool 
   }
   ++w.recognised;
   w.surplus_line = e.last_value_line;
+  w.surplus_keyword_line = at.line;
   // Values read out of step say nothing more, and neither does what follows them.
   w.surplus_entry = e.reported ? nullptr : &form;
   if (!e.reported && !e.value_warned) check_values(w, facts, form, values, at);
   if (form.keyword == "velocita") facts.speed.seen = true;
   return true;
+}
+
+// The commas between two digits on a line.
+std::vector<size_t> digit_commas(std::string_view line) {
+  std::vector<size_t> commas;
+  for (size_t i = 1; i + 1 < line.size(); ++i) {
+    if (line[i] == ',' && is_digit(line[i - 1]) && is_digit(line[i + 1])) commas.push_back(i);
+  }
+  return commas;
+}
+
+// A decimal comma split one value in two when the line holds the entry's
+// keyword, its values, one field more and one comma between digits: the fix
+// writes the whole number the build reads for the value with a decimal point.
+// With more such commas, which one was meant is unclear: no fix.
+std::vector<Fix> decimal_comma_fix(const Walk& w, std::string_view line, Spot at,
+                                   const std::vector<size_t>& commas) {
+  const bool one_more = w.surplus_keyword_line == at.line &&
+                        line.find(',', static_cast<size_t>(at.end_column - 1)) == line.npos;
+  if (!one_more || commas.size() != 1) return {};
+  const size_t comma = commas[0];
+  size_t start = comma;
+  size_t end = comma + 1;
+  while (start > 0 && is_digit(line[start - 1])) --start;
+  while (end < line.size() && is_digit(line[end])) ++end;
+  if (start > 0 && line[start - 1] == '-') --start;
+  const std::string written(line.substr(start, end - start));
+  std::string decimal = written;
+  decimal[comma - start] = '.';
+  std::string whole;
+  try {
+    whole = std::to_string(FieldStream(decimal).i32());
+  } catch (const ReadFailure&) {
+    return {};  // too wide for any value: the build rejects it itself
+  }
+  const Location range{w.file, at.line, static_cast<int32_t>(start) + 1,
+                       static_cast<int32_t>(end) + 1};
+  return {Fix{"Write " + written + " as the whole number " + whole, range, whole}};
 }
 
 // A keyword field that begins with a number on the line of the last entry's
@@ -334,16 +402,14 @@ void check_surplus(Walk& w, std::string_view field, Spot at) {
   const EntrySpec& form = *w.surplus_entry;
   w.surplus_entry = nullptr;
   const std::string_view line = w.in.written_line();  // the field just read is on it
-  bool decimal_comma = false;
-  for (size_t i = 1; i + 1 < line.size(); ++i) {
-    decimal_comma |= line[i] == ',' && is_digit(line[i - 1]) && is_digit(line[i + 1]);
-  }
+  const std::vector<size_t> commas = digit_commas(line);
   warn(
       w, at, "too-many-values",
       quote(form.keyword) + " takes " + std::to_string(form.values.size()) + " values; " +
           quote(trimmed(field)) +
           " and what follows on this line stand where a keyword is expected and are ignored" +
-          (decimal_comma ? " (a decimal comma splits one value in two: write whole numbers)" : ""));
+          (commas.empty() ? "" : " (a decimal comma splits one value in two: write whole numbers)"),
+      {}, decimal_comma_fix(w, line, at, commas));
 }
 
 // The usual texts of the keywords of a section, for the near-miss warning.
@@ -371,7 +437,8 @@ void check_near_keyword(Walk& w, std::string_view field, Spot at,
   if (trimmed(field).size() < 4) return;  // too short to be a keyword gone wrong
   std::vector<std::string_view> views(texts.begin(), texts.end());
   if (std::optional<std::string_view> usual = near_keyword(field, views)) {
-    warn(w, at, "near-keyword", near_keyword_warning(field, *usual));
+    warn(w, at, "near-keyword", near_keyword_warning(field, *usual), {},
+         {Fix{"Replace with '" + std::string(*usual) + "'", located(w, at), std::string(*usual)}});
   } else if (std::optional<std::string> foreign =
                  foreign_keyword_warning(field, section, geometry)) {
     warn(w, at, "near-keyword", *foreign);
@@ -383,20 +450,24 @@ void check_near_keyword(Walk& w, std::string_view field, Spot at,
 struct KeywordField {
   std::string_view field;  // into the source's bytes
   Spot at;
+  TextRange range;
   int32_t comment_line = 0;    // line of the comment passed over just before it
   bool comment_taken = false;  // a comment taken as a keyword field: too many in a row
 };
 
 std::optional<KeywordField> next_keyword(Walk& w, int skips) {
   if (w.in.exhausted()) return std::nullopt;
-  KeywordField k{w.in.text(), spot(w), 0, false};
-  for (int n = 0; n < skips && has(k.field, "-"); ++n) {
+  KeywordField k{w.in.text(), spot(w), field_range(w.in), 0, false};
+  for (int n = 0; n < skips && is_comment(k.field); ++n) {
     if (w.in.exhausted()) return std::nullopt;
     const int32_t comment = k.at.line;
-    k = KeywordField{w.in.text(), spot(w), comment, false};
-    k.comment_taken = n + 1 == skips && has(k.field, "-");
+    k = KeywordField{w.in.text(), spot(w), field_range(w.in), comment, false};
+    k.comment_taken = n + 1 == skips && is_comment(k.field);
   }
-  if (w.in.exhausted()) return std::nullopt;
+  // The general section's reader takes the field after its comments even
+  // when it is the file's last; elsewhere the last field is never interpreted.
+  const bool after_comments = skips == kGeneralCommentSkips && k.comment_line != 0;
+  if (w.in.exhausted() && !after_comments) return std::nullopt;
   return k;
 }
 
@@ -430,22 +501,24 @@ int apply_entries(Walk& w, LineFacts& facts, Section section, const KeywordField
       reported = check_separators(w, form, k.field, k.at) || reported;
     }
     ++found;
+    map_field(w, FieldRole::kEntry, &form, MappedField{k.range, k.field});
     if (!read_entry(w, facts, form, k.at, reported)) return -1;
   }
+  if (found == 0) {
+    map_field(w, is_section_header(k.field) ? FieldRole::kHeader : FieldRole::kUnknown, nullptr,
+              MappedField{k.range, k.field});
+  }
   return found;
-}
-
-bool closes_general_section(std::string_view field) {
-  const size_t start = field.find_first_not_of(" \t");
-  if (start != std::string_view::npos && field[start] == '-') return false;
-  return has(field, "[") && has(field, "]");
 }
 
 // Passes over everything up to the first "[generale]"; its place, or nullopt.
 std::optional<Spot> find_start(Walk& w) {
   while (!w.in.exhausted()) {
     const std::string_view field = w.in.text();
-    if (has_nocase(field, "[generale]")) return spot(w);
+    if (opens_description(field)) {
+      map_field(w, FieldRole::kHeader, nullptr, MappedField{field_range(w.in), field});
+      return spot(w);
+    }
   }
   return std::nullopt;
 }
@@ -457,6 +530,7 @@ void warn_misplaced(Walk& w, const KeywordField& k, const EntrySpec& form, std::
 
 // The general section; true when a header closed it.
 bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
+  w.section = Section::kGeneral;
   const std::vector<std::string> texts = usual_texts(Section::kGeneral, geometry);
   std::vector<KeywordField> body_entries;
   while (std::optional<KeywordField> k = next_keyword(w, kGeneralCommentSkips)) {
@@ -471,7 +545,8 @@ bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
         check_near_keyword(w, k->field, k->at, texts, Section::kGeneral, geometry);
       }
     }
-    if (closes_general_section(k->field)) {
+    if (is_section_header(k->field)) {
+      if (w.map != nullptr) w.map->entries.back().section = Section::kBody;
       for (const KeywordField& entry : body_entries) {
         warn_misplaced(w, entry, *find_entry(Section::kBody, entry.field),
                        "a body entry in the general section; write it after a header such as "
@@ -491,6 +566,7 @@ bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
 }
 
 void lint_body(Walk& w, LineFacts& facts, bool geometry) {
+  w.section = Section::kBody;
   const std::vector<std::string> texts = usual_texts(Section::kBody, geometry);
   while (std::optional<KeywordField> k = next_keyword(w, kCommentSkips)) {
     const int found = apply_entries(w, facts, Section::kBody, *k, kCommentSkips, geometry);
@@ -529,6 +605,7 @@ std::string no_generale(int entries) {
 }
 
 void lint_service(Walk& w, LineFacts& facts, const std::string& bytes) {
+  w.section = Section::kService;
   const std::optional<Spot> start = find_start(w);
   if (!start) {
     // The build accepts it, but a scenario with no entry read is never meant.
@@ -620,13 +697,15 @@ size_t control_bytes(std::string_view bytes, size_t& first) {
 // is read.
 std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_view bytes) {
   if (looks_utf16(bytes)) {
-    return Diagnostic{Severity::kError,
-                      Location{std::string(file), 1, 0, 0},
-                      "encoding",
-                      "this file is saved as UTF-16, but sources are read as Windows-1252, one "
-                      "byte a character: no keyword is recognised and none of its entries is "
-                      "read; save it as Windows-1252",
-                      {}};
+    Diagnostic d{Severity::kError,
+                 Location{std::string(file), 1, 0, 0},
+                 "encoding",
+                 "this file is saved as UTF-16, but sources are read as Windows-1252, one "
+                 "byte a character: no keyword is recognised and none of its entries is "
+                 "read; save it as Windows-1252",
+                 {}};
+    d.encoding = Encoding::kUtf16;
+    return d;
   }
   size_t first = 0;
   if (const size_t controls = control_bytes(bytes, first); controls > 0) {
@@ -661,32 +740,33 @@ std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_vi
   }
   const std::string_view word = bytes.substr(start, end - start);
   const auto column = static_cast<int32_t>(start - line_start + 1);
-  return Diagnostic{
+  Diagnostic d{
       Severity::kWarning,
       Location{std::string(file), line, column, column + static_cast<int32_t>(word.size())},
       "encoding",
       "this file is saved as UTF-8, but sources are read as Windows-1252: '" + std::string(word) +
           "' will show as " + quote(word) + "; save it as Windows-1252",
       {}};
+  d.encoding = Encoding::kUtf8;
+  return d;
 }
 
-}  // namespace
-
-std::vector<Diagnostic> lint_sources(const LintInput& input) {
+// The one walk of both sources: the warnings, and the entry map when asked for.
+std::vector<Diagnostic> walk_sources(const LintInput& input, EntryMap* map) {
   Findings found;
   LineFacts facts;
   // A file in UTF-16 holds no field worth a word more.
   const auto readable = [&found](std::string_view file, const std::string& bytes) {
     std::optional<Diagnostic> d = encoding_warning(file, bytes);
     if (d) found.kept.push_back(*d);
-    return !d || d->message.find("UTF-16") == std::string::npos;
+    return !d || d->encoding != Encoding::kUtf16;
   };
   if (input.line != nullptr && readable(input.line_file, *input.line)) {
-    Walk w(input.line_file, *input.line, found);
+    Walk w(input.line_file, *input.line, found, Source::kLineDescription, map);
     lint_line(w, facts, input.geometry);
   }
   if (input.service != nullptr && readable(input.service_file, *input.service)) {
-    Walk w(input.service_file, *input.service, found);
+    Walk w(input.service_file, *input.service, found, Source::kServiceDescription, map);
     lint_service(w, facts, *input.service);
   }
   // The last kept warning of a kind says how many more there were.
@@ -698,6 +778,19 @@ std::vector<Diagnostic> lint_sources(const LintInput& input) {
     found.kept[k].more_like_this = std::max<int64_t>(0, found.counts[kind] - kWarningsKept);
   }
   return std::move(found.kept);
+}
+
+}  // namespace
+
+std::vector<Diagnostic> lint_sources(const LintInput& input) {
+  return walk_sources(input, nullptr);
+}
+
+EntryMap map_entries(const LintInput& input, std::vector<Diagnostic>* warnings) {
+  EntryMap map;
+  std::vector<Diagnostic> found = walk_sources(input, &map);
+  if (warnings != nullptr) *warnings = std::move(found);
+  return map;
 }
 
 }  // namespace brevanto

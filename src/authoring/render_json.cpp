@@ -87,6 +87,19 @@ ordered_json rule_of(const std::string& id) {
   return rule;
 }
 
+// A fix as a replacement of the region it covers.
+ordered_json fix_of(const Fix& fix) {
+  const ordered_json region{{"startLine", fix.range.line},
+                            {"startColumn", fix.range.column},
+                            {"endColumn", fix.range.end_column}};
+  const ordered_json replacement{{"deletedRegion", region},
+                                 {"insertedContent", {{"text", fix.new_text}}}};
+  const ordered_json change{{"artifactLocation", {{"uri", uri(fix.range.file)}}},
+                            {"replacements", ordered_json::array({replacement})}};
+  return {{"description", {{"text", fix.title}}},
+          {"artifactChanges", ordered_json::array({change})}};
+}
+
 ordered_json result(const Diagnostic& d, size_t rule_index) {
   ordered_json r{
       {"ruleId", d.rule},
@@ -103,6 +116,11 @@ ordered_json result(const Diagnostic& d, size_t rule_index) {
                          {"message", {{"text", d.notes[k].message}}}});
     }
     r["relatedLocations"] = related;
+  }
+  if (!d.fixes.empty()) {
+    ordered_json fixes = ordered_json::array();
+    for (const Fix& fix : d.fixes) fixes.push_back(fix_of(fix));
+    r["fixes"] = fixes;
   }
   return r;
 }

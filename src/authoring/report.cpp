@@ -1,6 +1,7 @@
 #include "authoring/report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <tuple>
 
@@ -256,6 +257,7 @@ std::vector<Diagnostic> rejection_diagnostics(const Build& b, const SourceTexts&
   d.severity = Severity::kError;
   d.location = location_of(SourcePlace{s.source, s.line, s.column, s.width}, b.paths);
   d.rule = "code-" + std::to_string(s.code);
+  d.code = s.code;
   const std::string keyword = written_at(sources, d.location);
   std::string message(meaning_of(s.code));
   // A station's position or length breaking its step: the value is the place.
@@ -308,6 +310,7 @@ std::vector<Diagnostic> build_diagnostics(const Build& b, const SourceTexts& sou
 Diagnostic integrity_diagnostic(const Build& b, const std::string& number) {
   Diagnostic d;
   d.rule = "error-" + number;
+  std::from_chars(number.data(), number.data() + number.size(), d.code);
   const bool marker = number == "1250";
   const std::string field = marker ? "dato1" : "dato2";
   const PlacedObject other = occupant(b, 1);

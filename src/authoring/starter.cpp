@@ -36,6 +36,20 @@ cartello_indicatore, 550, (Stazione    )(Inizio      )(a 250 m     )
 [fine]
 )";
 
+// The documents a package carries to the driver, in Windows-1252.
+constexpr std::string_view kTrainCard = R"(SCHEDA TRENO
+Treno da INIZIO ad ARRIVO, 6 vetture, massa frenata 135%.
+Scrivete qui l'orario: le stazioni con arrivi e partenze.
+)";
+
+constexpr std::string_view kSlowdownOrder = R"(RALLENTAMENTI
+Da 2500 m per 700 m: 60 km/h.
+)";
+
+constexpr std::string_view kNotes = R"(NOTE
+Scrivete qui cosa il macchinista deve sapere della linea e del servizio.
+)";
+
 constexpr std::string_view kService = R"([generale]
 -- Service description: the train and its run.
 percentuale massa frenata, 135
@@ -74,7 +88,8 @@ std::string with_crlf(std::string_view text) {
 }  // namespace
 
 StarterSources starter_scenario() {
-  return StarterSources{with_crlf(kLine), with_crlf(kService)};
+  return StarterSources{with_crlf(kLine), with_crlf(kService), with_crlf(kTrainCard),
+                        with_crlf(kSlowdownOrder), with_crlf(kNotes)};
 }
 
 }  // namespace brevanto

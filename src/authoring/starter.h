@@ -8,6 +8,10 @@ namespace brevanto {
 struct StarterSources {
   std::string line_description;
   std::string service_description;
+  // Short documents for the driver, to be written over by the author.
+  std::string train_card;
+  std::string slowdown_order;
+  std::string notes;
 };
 
 StarterSources starter_scenario();

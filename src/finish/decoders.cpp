@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace brevanto {
@@ -112,6 +113,30 @@ ReadAt read_at_bytes(std::string_view bytes) {
   };
 }
 
+std::optional<std::string> track_cells_problem(const std::vector<TrackCell>& cells) {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    switch (cells[i].oggetto) {
+      case kFree:
+      case kSignal:
+      case kSlowdownEnd:
+      case kSlowdownStart:
+      case kSlowdownWarning:
+      case kSlowdownMark:
+      case kSpeedBoard:
+      case kStationStop:
+      case kTunnelMark:
+      case kCodePoint:
+      case kCodeCut:
+      case kIndicationBoard:
+        continue;
+      default:
+        return "cell " + std::to_string(i) + " holds an object of kind " +
+               std::to_string(cells[i].oggetto) + " (oggetto), which no build writes";
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> track_file_problem(uint64_t size) {
   if (size % 15 != 0) {
     return "its size, " + std::to_string(size) + " bytes, is not a multiple of 15";
@@ -208,6 +233,16 @@ std::string misplaced(const Cursor& c, int coordinate, int64_t metre, uint16_t t
   return where + " is " + names[tag] + ", where a build never writes one";
 }
 
+// A coordinate a build computes from lengths and angles is always a finite
+// number.
+std::optional<std::string> unbuilt_real(const Cursor& c, int coordinate, int64_t metre,
+                                        double value) {
+  if (std::isfinite(value)) return std::nullopt;
+  return "metre " + std::to_string(metre) + " of the " + (coordinate == 0 ? "x" : "y") +
+         " coordinate (" + at_byte(c.pos()) + ") is " +
+         (std::isnan(value) ? "not a number" : "infinite") + ", which a build never writes";
+}
+
 // Reads one coordinate up to `end`, or when `end` is 0, up to the integer
 // element that starts the second coordinate. Returns why it is not what a
 // build writes, or nothing.
@@ -235,7 +270,12 @@ std::optional<std::string> scan_half(Cursor& c, int coordinate, uint64_t end, Ha
     const int64_t metre = h.metres();
     if (type == kTagInteger && end == 0 && h.empties > 0) return std::nullopt;
     if (type == kTagReal && h.origin && h.empties == 0) {
-      if (!c.look(10)) return "the file ends inside the element " + at_byte(c.pos());
+      const char* real = c.look(10);
+      if (!real) return "the file ends inside the element " + at_byte(c.pos());
+      if (auto problem =
+              unbuilt_real(c, coordinate, metre, std::bit_cast<double>(le(real + 2, 8)))) {
+        return problem;
+      }
       c.skip(10);
       ++h.reals;
     } else if (type == kTagEmpty) {

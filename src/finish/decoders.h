@@ -49,6 +49,9 @@ constexpr uint64_t kMostGeometryFileBytes = 20 * kMostLastMetre - 36;
 // N in range), or nothing.
 std::optional<std::string> track_file_problem(uint64_t size);
 
+// Why cells cannot be a build's: an object of a kind no build lays; or nothing.
+std::optional<std::string> track_cells_problem(const std::vector<TrackCell>& cells);
+
 // Where the elements of a geometry file lie. A build writes each coordinate
 // as metres 0 and 1 (16-bit integers once the line's body was reached, empty
 // before), then the metres it computed as reals, then empty metres up to T,

@@ -28,6 +28,9 @@ std::string dump_track_file(uint64_t size, const ReadAt& read_at, const DumpOpti
   }
   std::optional<std::vector<TrackCell>> cells = decode_track_file(read_whole(size, read_at));
   if (!cells) return "not a track file: it changed while it was read";
+  if (std::optional<std::string> problem = track_cells_problem(*cells)) {
+    return "not a track file: " + *problem;
+  }
   dump_track(*cells, options, out);
   return {};
 }
@@ -55,8 +58,8 @@ std::string dump_compiled(std::string_view name, uint64_t size, const ReadAt& re
       dump_geometry(*g, reader, options, out);
       return {};
     }
-    // A scenario whose code was "linea" named its track file like this.
-    if (track_file_problem(size)) return "not a geometry file: " + std::get<std::string>(layout);
+    // No scenario names its track file like this: the code "linea" is refused.
+    return "not a geometry file: " + std::get<std::string>(layout);
   }
   if (ends_with_ignoring_case(name, ".sim")) return dump_slot_file(size, read_at, options, out);
   if (ends_with_ignoring_case(name, ".dat")) return dump_track_file(size, read_at, options, out);

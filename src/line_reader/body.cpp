@@ -8,6 +8,7 @@
 #include "line_reader/km_ordering.h"
 #include "line_reader/line_reading.h"
 #include "line_reader/markers.h"
+#include "line_reader/reading_rules.h"
 #include "model/rounding.h"
 
 namespace brevanto {
@@ -129,12 +130,20 @@ Step apply_body_keywords(LineReading& r) {
   const bool tunnel = has_nocase(f, "montagna");
   const bool speed_board = has_nocase(f, "indicatori_v");
   const bool indication_board = has_nocase(f, "indicat") && has_nocase(f, "cartello");
+  Build& b = r.b;
+  // Each test notes the entry it takes, for the cross-check of the entry map.
+  const auto takes = [&b](bool found, std::string_view word, std::string_view also = {}) {
+    if (found) note_taken(b, word, also);
+    return found;
+  };
   Step step = Step::kNext;
-  if (gradient) step = read_gradient(r);
-  if (step == Step::kNext && curve) step = read_curve(r);
-  if (step == Step::kNext && tunnel) step = read_tunnel(r);
-  if (step == Step::kNext && speed_board) step = read_speed_board(r);
-  if (step == Step::kNext && indication_board) step = read_indication_board(r);
+  if (takes(gradient, "pendenza")) step = read_gradient(r);
+  if (step == Step::kNext && takes(curve, "curva")) step = read_curve(r);
+  if (step == Step::kNext && takes(tunnel, "montagna")) step = read_tunnel(r);
+  if (step == Step::kNext && takes(speed_board, "indicatori_v")) step = read_speed_board(r);
+  if (step == Step::kNext && takes(indication_board, "indicat", "cartello")) {
+    step = read_indication_board(r);
+  }
   return step;
 }
 
@@ -143,9 +152,9 @@ Step apply_body_keywords(LineReading& r) {
 bool next_body_keyword(LineReading& r) {
   const std::string& field = r.b.reading.current_field;
   read_keyword(r);
-  for (int skips = 0; skips < 2; ++skips) {
+  for (int skips = 0; skips < kCommentSkips; ++skips) {
     if (r.in.exhausted()) return false;
-    if (!has(field, "-")) break;
+    if (!is_comment(field)) break;
     read_keyword(r);
   }
   return !r.in.exhausted();

@@ -78,6 +78,12 @@ void FieldStream::start_field() {
   field_start_ = pos_;
 }
 
+void FieldStream::end_field(size_t end) {
+  field_end_ = end;
+  field_end_line_ = line_;
+  field_end_line_start_ = line_start_;
+}
+
 void FieldStream::skip_blanks() {
   while (pos_ < bytes_.size() && is_blank(bytes_[pos_])) ++pos_;
 }
@@ -100,7 +106,7 @@ std::string_view FieldStream::quoted() {
   if (close == std::string_view::npos) close = bytes_.size();
   const std::string_view value = bytes_.substr(start, close - start);
   advance_to(close < bytes_.size() ? close + 1 : close);
-  field_end_ = pos_;
+  end_field(pos_);
   size_t end = pos_;
   while (end < bytes_.size() && !is_separator(bytes_[end])) ++end;
   pos_ = end;  // the discarded tail holds no line end
@@ -117,7 +123,7 @@ std::string_view FieldStream::text() {
   while (pos_ < bytes_.size() && !is_separator(bytes_[pos_])) ++pos_;
   size_t end = pos_;
   while (end > start && is_blank(bytes_[end - 1])) --end;
-  field_end_ = end;
+  end_field(end);
   consume_separator();
   return bytes_.substr(start, end - start);
 }
@@ -132,7 +138,7 @@ int64_t FieldStream::number() {
   }
   const size_t start = pos_;
   while (pos_ < bytes_.size() && !is_separator(bytes_[pos_]) && !is_blank(bytes_[pos_])) ++pos_;
-  field_end_ = pos_;
+  end_field(pos_);
   const int64_t value = parse_number(bytes_.substr(start, pos_ - start));
   skip_blanks();
   if (pos_ < bytes_.size() && is_separator(bytes_[pos_])) consume_separator();

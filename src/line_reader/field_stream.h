@@ -43,6 +43,12 @@ class FieldStream {
   int32_t line() const { return field_line_; }
   int32_t column() const { return static_cast<int32_t>(field_start_ - field_line_start_) + 1; }
   int32_t width() const { return static_cast<int32_t>(field_end_ - field_start_); }
+  // Where the last field read ends (the column after its last byte): a
+  // quoted field may run over line ends.
+  int32_t end_line() const { return field_end_line_; }
+  int32_t end_column() const {
+    return static_cast<int32_t>(field_end_ - field_end_line_start_) + 1;
+  }
   // The last field read, as written, and the whole line it begins on.
   std::string_view written() const {
     return bytes_.substr(field_start_, field_end_ - field_start_);
@@ -56,6 +62,7 @@ class FieldStream {
   std::string_view quoted();
   void advance_to(size_t end);  // moves to `end`, counting the line ends passed
   void start_field();           // the field begins at the current byte
+  void end_field(size_t end);   // the field ends before `end`, on the current line
 
   std::string_view bytes_;
   size_t pos_ = 0;
@@ -65,6 +72,8 @@ class FieldStream {
   size_t field_line_start_ = 0;
   size_t field_start_ = 0;
   size_t field_end_ = 0;
+  int32_t field_end_line_ = 1;
+  size_t field_end_line_start_ = 0;
 };
 
 }  // namespace brevanto

@@ -4,6 +4,7 @@
 
 #include "line_reader/keywords.h"
 #include "line_reader/line_reading.h"
+#include "line_reader/reading_rules.h"
 #include "model/rounding.h"
 
 namespace brevanto {
@@ -11,12 +12,11 @@ namespace {
 
 constexpr int32_t kMaxLineLength = 1000000;
 constexpr int32_t kTrackMargin = 7000;  // metres of track beyond the line's end
-constexpr int kGeneralCommentSkips = 10;
 constexpr int32_t kRepetitionStep = 50;
 
-// Skips everything up to and including the first "[generale]" field. Returns
-// false (code 102) when the file ends first; a "[generale]" that is the very
-// last field counts as missing.
+// Skips everything up to and including the first field holding the start
+// marker. Returns false (code 102) when the file ends first; a start marker
+// that is the very last field counts as missing.
 bool find_general_section(LineReading& r) {
   do {
     read_keyword(r);
@@ -26,7 +26,7 @@ bool find_general_section(LineReading& r) {
       delete_line_description(r);
       return false;
     }
-  } while (!has_nocase(r.b.reading.current_field, "[generale]"));
+  } while (!opens_description(r.b.reading.current_field));
   return true;
 }
 
@@ -95,23 +95,39 @@ bool read_repetition(LineReading& r) {
 bool apply_general_keywords(LineReading& r) {
   const std::string& f = r.b.reading.current_field;
   SlotTable& slots = r.b.slots;
-  if (has_nocase(f, "lunghezza") && has_nocase(f, "percorso") && !read_length(r)) return false;
-  if (has(f, "tre") && has(f, "progressiva")) read_triple(r, kSlotKmTre);
-  if (has(f, "due") && has(f, "progressiva")) read_triple(r, kSlotKmDue);
-  if (has(f, "uno") && has(f, "progressiva")) read_triple(r, kSlotKmUno);
-  if (has(f, "sfondo") && has(f, "uno")) slots[kSlotScenery].valore1 = r.in.i32();
-  if (has(f, "sfondo") && has(f, "due")) slots[kSlotScenery].valore3 = r.in.i32();
-  if (has(f, "sfondo") && has(f, "tre")) slots[kSlotScenery].valore2 = r.in.i32();
-  if (has(f, "segnali") && has(f, "ripetizione") && !read_repetition(r)) return false;
+  Build& b = r.b;
+  // Each test notes the entry it takes, for the cross-check of the entry map.
+  const auto takes = [&b](bool found, std::string_view word, std::string_view also) {
+    if (found) note_taken(b, word, also);
+    return found;
+  };
+  if (takes(has_nocase(f, "lunghezza") && has_nocase(f, "percorso"), "lunghezza", "percorso") &&
+      !read_length(r)) {
+    return false;
+  }
+  if (takes(has(f, "tre") && has(f, "progressiva"), "tre", "progressiva")) {
+    read_triple(r, kSlotKmTre);
+  }
+  if (takes(has(f, "due") && has(f, "progressiva"), "due", "progressiva")) {
+    read_triple(r, kSlotKmDue);
+  }
+  if (takes(has(f, "uno") && has(f, "progressiva"), "uno", "progressiva")) {
+    read_triple(r, kSlotKmUno);
+  }
+  if (takes(has(f, "sfondo") && has(f, "uno"), "sfondo", "uno")) {
+    slots[kSlotScenery].valore1 = r.in.i32();
+  }
+  if (takes(has(f, "sfondo") && has(f, "due"), "sfondo", "due")) {
+    slots[kSlotScenery].valore3 = r.in.i32();
+  }
+  if (takes(has(f, "sfondo") && has(f, "tre"), "sfondo", "tre")) {
+    slots[kSlotScenery].valore2 = r.in.i32();
+  }
+  if (takes(has(f, "segnali") && has(f, "ripetizione"), "segnali", "ripetizione") &&
+      !read_repetition(r)) {
+    return false;
+  }
   return true;
-}
-
-// A header such as "[curve]" closes the general section; a comment that
-// happens to hold brackets does not.
-bool closes_general_section(std::string_view field) {
-  const size_t start = field.find_first_not_of(" \t");
-  if (start != std::string_view::npos && field[start] == '-') return false;
-  return has(field, "[") && has(field, "]");
 }
 
 bool read_general_section(LineReading& r) {
@@ -119,9 +135,9 @@ bool read_general_section(LineReading& r) {
   while (!r.in.exhausted()) {
     read_keyword(r);
     if (r.in.exhausted()) break;
-    for (int i = 0; i < kGeneralCommentSkips && has(field, "-"); ++i) read_keyword(r);
+    for (int i = 0; i < kGeneralCommentSkips && is_comment(field); ++i) read_keyword(r);
     if (!apply_general_keywords(r)) return false;
-    if (closes_general_section(field)) break;
+    if (is_section_header(field)) break;  // a header closes the general section
   }
   return true;
 }

@@ -6,7 +6,6 @@
 #include "authoring/report.h"
 #include "authoring/source_texts.h"
 #include "line_reader/field_stream.h"
-#include "lsp/line_fields.h"
 
 namespace brevanto::lsp {
 namespace {
@@ -60,49 +59,6 @@ Severity severity_of(brevanto::Severity severity) {
   return Severity::kInformation;
 }
 
-// A mistyped keyword's message names the keyword meant ("... did you mean
-// 'segnale'?"): the fix puts it in place of the field.
-void add_keyword_fix(SourceDiagnostic& d) {
-  constexpr std::string_view kAsk = "did you mean '";
-  const size_t ask = d.message.rfind(kAsk);
-  if (ask == std::string::npos || !d.message.ends_with("'?")) return;
-  const size_t start = ask + kAsk.size();
-  const std::string keyword = d.message.substr(start, d.message.size() - 2 - start);
-  d.fixes.push_back({"Replace with '" + keyword + "'", d.place.range, keyword});
-}
-
-// Values given one too many on a line that holds one comma between digits:
-// a decimal comma split a value in two. The fix writes the whole number the
-// build would read for it with a decimal point.
-void add_decimal_comma_fix(SourceDiagnostic& d, const std::string& bytes) {
-  const auto line = static_cast<size_t>(d.place.range.start.line);
-  const std::string_view text = split_lines(bytes)[line];
-  const std::vector<LineField> fields = fields_of(text);
-  const EntrySpec* entry = find_any_entry(fields[0].text);
-  if (entry == nullptr || fields.size() != entry->values.size() + 2) return;
-  auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-  size_t comma = 0;
-  for (size_t i = 1; i + 1 < text.size(); ++i) {
-    if (text[i] != ',' || !digit(i - 1) || !digit(i + 1)) continue;
-    if (comma != 0) return;  // more than one: which was meant is unclear
-    comma = i;
-  }
-  if (comma == 0) return;
-  size_t start = comma;
-  size_t end = comma + 1;
-  while (start > 0 && digit(start - 1)) --start;
-  while (end < text.size() && digit(end)) ++end;
-  if (start > 0 && text[start - 1] == '-') --start;
-  std::string decimal(text.substr(start, end - start));
-  decimal[comma - start] = '.';
-  const std::string whole = std::to_string(FieldStream(decimal).i32());
-  const std::string written(text.substr(start, end - start));
-  const auto at = static_cast<int64_t>(line);
-  d.fixes.push_back({"Write " + written + " as the whole number " + whole,
-                     {{at, static_cast<int64_t>(start)}, {at, static_cast<int64_t>(end)}},
-                     whole});
-}
-
 SourceDiagnostic converted(const Diagnostic& from, const Sources& s) {
   SourceDiagnostic d;
   d.place = place_of(from.location, s);
@@ -114,9 +70,8 @@ SourceDiagnostic converted(const Diagnostic& from, const Sources& s) {
   }
   for (const Note& note : from.notes)
     d.related.push_back({place_of(note.location, s), note.message});
-  if (from.rule == "near-keyword") add_keyword_fix(d);
-  if (from.rule == "too-many-values" && d.message.find("decimal comma") != std::string::npos) {
-    add_decimal_comma_fix(d, d.place.file == Role::kLine ? s.line : s.service);
+  for (const brevanto::Fix& fix : from.fixes) {
+    d.fixes.push_back({fix.title, place_of(fix.range, s).range, fix.new_text});
   }
   return d;
 }
@@ -126,19 +81,24 @@ SourceDiagnostic converted(const Diagnostic& from, const Sources& s) {
 std::vector<SourceDiagnostic> diagnostics_of(const PairBuild& result, const std::string* line,
                                              const std::string* service) {
   const Build& b = result.build;
-  static const std::string kNone;
-  const Sources s{file_of(Source::kLineDescription, b.paths),
-                  file_of(Source::kServiceDescription, b.paths), line ? *line : kNone,
-                  service ? *service : kNone};
   SourceTexts texts;
-  if (line) texts.push_back({s.line_file, *line});
-  if (service) texts.push_back({s.service_file, *service});
+  if (line) texts.push_back({file_of(Source::kLineDescription, b.paths), *line});
+  if (service) texts.push_back({file_of(Source::kServiceDescription, b.paths), *service});
   std::vector<Diagnostic> found = check_diagnostics(b, texts);
   if (!result.integrity_failure.empty()) {
-    // " Errore n. 1250": the number says which reserved field was filled.
-    const std::string& shown = result.integrity_failure;
-    found.push_back(integrity_diagnostic(b, shown.substr(shown.find_last_of(' ') + 1)));
+    // The number says which reserved field was filled.
+    found.push_back(integrity_diagnostic(b, result.integrity_number));
   }
+  return in_editor(found, b.paths, line, service);
+}
+
+std::vector<SourceDiagnostic> in_editor(const std::vector<Diagnostic>& found,
+                                        const ScenarioPaths& paths, const std::string* line,
+                                        const std::string* service) {
+  static const std::string kNone;
+  const Sources s{file_of(Source::kLineDescription, paths),
+                  file_of(Source::kServiceDescription, paths), line ? *line : kNone,
+                  service ? *service : kNone};
   std::vector<SourceDiagnostic> out;
   for (const Diagnostic& d : found) out.push_back(converted(d, s));
   return out;

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "authoring/diagnostic.h"
 #include "lsp/files.h"
 #include "lsp/pair_build.h"
 #include "lsp/text.h"
@@ -43,6 +44,12 @@ struct SourceDiagnostic {
 // bytes, nullptr for a missing file), in which the places lie.
 std::vector<SourceDiagnostic> diagnostics_of(const PairBuild& result, const std::string* line,
                                              const std::string* service);
+
+// Diagnostics made elsewhere, at their places in the editor's pair; their
+// fixes become the editor's, read from the diagnostics' fields.
+std::vector<SourceDiagnostic> in_editor(const std::vector<Diagnostic>& found,
+                                        const ScenarioPaths& paths, const std::string* line,
+                                        const std::string* service);
 
 // Where a text holds characters the code page lacks.
 std::vector<SourceDiagnostic> unwritable_characters(Role file, const CodePageText& text);

@@ -1,9 +1,13 @@
 #include "lsp/entry_help.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "authoring/catalogue.h"
+#include "authoring/entry_notes.h"
 #include "line_reader/field_stream.h"
 #include "line_reader/keywords.h"
-#include "lsp/line_fields.h"
+#include "lsp/outline.h"
 #include "model/rounding.h"
 #include "platform/cp1252.h"
 
@@ -46,21 +50,17 @@ std::string read_as(const ValueSpec& v, std::string_view field) {
   }
 }
 
-// Entries that lay an object at their position, in cell rnd(x / 50 + 1);
-// the profile entries take rnd(x / 50).
-bool lays_object(const EntrySpec& entry) {
-  for (std::string_view word :
-       {"segnale", "rallentamento", "stazione", "indicatori_v", "indicat", "abbattimento"}) {
-    if (entry.word == word) return word != "abbattimento";
-  }
-  return false;
-}
-
+// Where a position lands, in the terms `dump` uses: the cell C of an object
+// is shown at (C - 1) x 50 m, a profile cell C as the 50 m from C x 50.
 std::string cell_help(const EntrySpec& entry, int64_t metres, const Build* built) {
-  const bool object = lays_object(entry);
-  const int64_t cell = object ? object_cell(metres) : rnd(static_cast<double>(metres) / 50);
-  std::string text = "lands in cell " + std::to_string(cell) + ", at " +
-                     std::to_string(object ? object_metre(cell) : profile_metre(cell)) + " m";
+  const int64_t cell =
+      entry.cell == CellRule::kObject ? object_cell(metres) : rnd(static_cast<double>(metres) / 50);
+  const bool object = entry.cell == CellRule::kObject || entry.lays_object;
+  std::string text =
+      "lands in cell " + std::to_string(cell) + " (" +
+      (object ? std::to_string((cell - 1) * 50) + " m, as `dump` shows its objects"
+              : std::to_string(cell * 50) + "-" + std::to_string(cell * 50 + 50) + " m") +
+      ")";
   if (built == nullptr || !built->has_track) return text;
   if (cell < 0 || cell > built->N) {
     return text + ", outside the track (cells 0 to " + std::to_string(built->N) + ")";
@@ -77,76 +77,121 @@ std::string cell_help(const EntrySpec& entry, int64_t metres, const Build* built
   return text;
 }
 
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+Range range_in(const MappedField& field) {
+  return range_of(field.range);
+}
+
+// A field read where a keyword stands right after an entry's last value, on
+// its line: a value too many.
+const MappedEntry* surplus_of(const EntryMap& map, const MappedEntry& field) {
+  const MappedEntry* before = nullptr;
+  for (const MappedEntry& e : map.entries) {
+    if (&e == &field) break;
+    before = &e;
+  }
+  if (before == nullptr || before->role != FieldRole::kEntry || before->values.empty()) {
+    return nullptr;
+  }
+  return before->values.back().range.end_line == field.keyword.range.line ? before : nullptr;
+}
+
+// Whether a field stands on `line` before `column`.
+bool field_before(const EntryMap& map, Source source, int32_t line, int32_t column) {
+  for (const MappedEntry& e : map.entries) {
+    if (e.source != source) continue;
+    if (e.keyword.range.line == line && e.keyword.range.column < column) return true;
+    for (const MappedField& v : e.values) {
+      if (v.range.end_line == line && v.range.column < column) return true;
+    }
+  }
+  return false;
+}
+
+Source source_of(Role role) {
+  return role == Role::kLine ? Source::kLineDescription : Source::kServiceDescription;
+}
+
+}  // namespace
+
 std::string value_help(const EntrySpec& entry, size_t index, std::string_view field,
                        const Build* built) {
   const ValueSpec& v = entry.values[index];
   std::string text = "`" + std::string(entry.keyword) + "`, value " + value_line(index + 1, v) +
                      "\n\n" + read_as(v, field);
-  if (v.unit == "m" && index == 0 && entry.section != Section::kGeneral && entry.word != "curva") {
+  if (index == 0 && entry.cell != CellRule::kNone) {
     try {
       text += "; " + cell_help(entry, FieldStream(field).i32(), built);
     } catch (const ReadFailure&) {
     }
   }
+  const ValueNote& note = entry_notes(entry).values[index];
+  if (!note.rule.empty()) text += "\n\nrule: " + std::string(note.rule);
+  text += "\n\nbuild: " + std::string(note.lands);
   return text;
 }
 
-struct EntryLine {
-  const EntrySpec* entry = nullptr;
-  std::vector<LineField> fields;
-  size_t field = 0;  // the field at the position
-};
-
-std::optional<EntryLine> entry_line(Role role, std::string_view bytes, Position at,
-                                    bool keyword_only) {
-  const std::vector<std::string_view> lines = split_lines(bytes);
-  if (at.line < 0 || static_cast<size_t>(at.line) >= lines.size()) return std::nullopt;
-  const auto index = static_cast<size_t>(at.line);
-  const std::optional<Section> section = section_of_line(role, lines, index);
-  if (!section) return std::nullopt;
-  EntryLine e;
-  e.fields = fields_of(lines[index]);
-  e.field = field_at(e.fields, static_cast<size_t>(std::max<int64_t>(0, at.character)));
-  if (!keyword_only) e.entry = find_entry(*section, e.fields[0].text);
-  return e;
-}
-
-}  // namespace
-
 std::optional<Hover> hover_at(Role role, std::string_view bytes, Position at, const Build* built) {
-  std::optional<EntryLine> e = entry_line(role, bytes, at, false);
-  if (!e || e->entry == nullptr || has(e->fields[0].text, "-")) return std::nullopt;
-  const LineField& f = e->fields[e->field];
+  const std::string text(bytes);
+  const EntryMap map = map_of(role, text);
+  const auto line = static_cast<int32_t>(at.line + 1);
+  const auto column = static_cast<int32_t>(at.character + 1);
+  const std::optional<FieldAt> f = field_at(map, source_of(role), line, column);
+  if (!f) return std::nullopt;
+  const MappedEntry& e = *f->entry;
   Hover hover;
-  hover.range = {{at.line, static_cast<int64_t>(f.start)}, {at.line, static_cast<int64_t>(f.end)}};
-  if (e->field == 0) {
-    hover.markdown = keyword_help(*e->entry);
-  } else if (e->field <= e->entry->values.size()) {
-    hover.markdown = value_help(*e->entry, e->field - 1, f.text, built);
-  } else {
-    hover.markdown = "`" + std::string(e->entry->keyword) + "` takes " +
-                     std::to_string(e->entry->values.size()) +
+  if (e.role != FieldRole::kEntry) {
+    const MappedEntry* full = e.role == FieldRole::kUnknown ? surplus_of(map, e) : nullptr;
+    if (full == nullptr) return std::nullopt;
+    hover.range = range_in(e.keyword);
+    hover.markdown = "`" + std::string(full->spec->keyword) + "` takes " +
+                     std::to_string(full->spec->values.size()) +
                      " values: this field is read as the next keyword field";
+    return hover;
   }
+  const MappedField& field = f->field == 0 ? e.keyword : e.values[f->field - 1];
+  hover.range = range_in(field);
+  hover.markdown =
+      f->field == 0 ? keyword_help(*e.spec) : value_help(*e.spec, f->field - 1, field.text, built);
   return hover;
 }
 
 std::vector<Completion> completions_at(Role role, std::string_view bytes, Position at) {
   std::vector<Completion> out;
-  const std::vector<std::string_view> lines = split_lines(bytes);
-  std::optional<EntryLine> e = entry_line(role, bytes, at, true);
-  if (!e || e->field != 0) return out;
-  const std::optional<Section> section = section_of_line(role, lines, static_cast<size_t>(at.line));
-  const LineField& typed = e->fields[0];
-  const Range replace = {{at.line, static_cast<int64_t>(typed.start)},
-                         {at.line, static_cast<int64_t>(typed.end)}};
+  const std::string text(bytes);
+  const EntryMap map = map_of(role, text);
+  const Source source = source_of(role);
+  const auto line = static_cast<int32_t>(at.line + 1);
+  const auto column = static_cast<int32_t>(at.character + 1);
+  const std::optional<FieldAt> f = field_at(map, source, line, column);
+  Range replace = {at, at};
+  if (f) {
+    if (f->field != 0) return out;  // a value
+    replace = range_in(f->entry->keyword);
+  } else if (field_before(map, source, line, column)) {
+    return out;  // between the fields of an entry
+  }
+  const std::optional<Section> section = section_at(map, source, line, column);
+  if (!section) return out;
+  // What has been typed of the keyword field, up to the cursor.
+  std::string typed;
+  if (f) {
+    const MappedField& k = f->entry->keyword;
+    typed = lower(
+        k.text.substr(0, static_cast<size_t>(std::clamp<int64_t>(
+                             column - k.range.column, 0, static_cast<int64_t>(k.text.size())))));
+  }
   for (const EntrySpec& entry : entry_catalogue()) {
-    if (entry.section != section) continue;
+    if (entry.section != section || lower(entry.keyword).find(typed) == std::string::npos) continue;
     Completion c{std::string(entry.keyword), std::string(entry.meaning), values_list(entry),
-                 std::string(entry.keyword), replace};
+                 std::string(entry.keyword), example_line(entry),        replace};
     for (size_t i = 0; i < entry.values.size(); ++i) {
-      c.snippet +=
-          ", ${" + std::to_string(i + 1) + ":" + std::string(entry.values[i].example) + "}";
+      c.snippet += ", ${" + std::to_string(i + 1) + ":" + std::string(entry.values[i].name) + "}";
     }
     out.push_back(std::move(c));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 
@@ -90,12 +91,14 @@ std::optional<Role> role_of(const std::string& file_name) {
 Disk real_disk() {
   Disk disk;
   disk.read = [](const std::string& path) -> std::optional<std::string> {
+    auto fs = make_real_file_system();
+    if (!fs->exists(path)) return std::nullopt;
     try {
-      auto fs = make_real_file_system();
-      if (!fs->exists(path)) return std::nullopt;
-      return fs->read(path);
+      return fs->read_at_most(path, kTextSourceLimit);
     } catch (const FileError&) {
-      return std::nullopt;
+      // Gone since it was seen: as if it had never been there.
+      if (!fs->exists(path)) return std::nullopt;
+      throw;
     }
   };
   disk.list = [](const std::string& folder) { return file_names_in(folder); };

@@ -27,7 +27,9 @@ std::string name_of(const std::string& path);
 std::optional<Role> role_of(const std::string& file_name);
 
 // The files the server reads from the disk, and only reads: a file's bytes
-// (nothing when it cannot be read) and the names of a folder's files.
+// (nothing when there is no such file; a FileError saying why when it is there
+// but is no regular file or holds more than a text source may) and the names
+// of a folder's files.
 struct Disk {
   std::function<std::optional<std::string>(const std::string& path)> read;
   std::function<std::vector<std::string>(const std::string& folder)> list;

@@ -1,12 +1,13 @@
 #pragma once
 // The outline of one source, from its text alone: the section headers, and
 // under them the stations, tunnels, curves, signals, slowdowns and boards
-// with their positions. An entry is read from its line (the keyword field
-// first, its values after it), as authors write them.
+// with their positions, as the entry map reads them (values on later lines
+// included).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "authoring/entry_map.h"
 #include "lsp/files.h"
 #include "lsp/text.h"
 
@@ -34,5 +35,10 @@ struct Symbol {
 
 // `bytes` are the source as the build reads it (Windows-1252).
 std::vector<Symbol> outline(Role role, std::string_view bytes);
+
+// The entry map of one source (its views point into `bytes`), and a range of
+// it in the editor's terms.
+EntryMap map_of(Role role, const std::string& bytes);
+Range range_of(const TextRange& range);
 
 }  // namespace brevanto::lsp

@@ -1,7 +1,7 @@
 #pragma once
 // The build of one scenario's pair of sources, wholly in memory: the texts
-// come from the editor or the disk, and what the build writes is computed and
-// dropped, so nothing reaches the disk.
+// come from the editor or the disk, and the build stops before its writing
+// step, so nothing reaches the disk and no compiled file is encoded.
 #include <optional>
 #include <string>
 
@@ -22,9 +22,10 @@ struct PairTexts {
 struct PairBuild {
   Build build;
   std::string integrity_failure;  // what `errore` showed, e.g. " Errore n. 1250"
+  std::string integrity_number;   // the number it showed, "1250"
 };
 
-// Runs the whole build, geometry included, as `scenario-tool check` does.
+// Runs the build in memory with the geometry flag, as `scenario-tool check` does.
 PairBuild build_pair(const PairTexts& texts);
 
 }  // namespace brevanto::lsp

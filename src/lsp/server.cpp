@@ -5,6 +5,8 @@
 #include "lsp/entry_help.h"
 #include "lsp/outline.h"
 #include "lsp/pair_build.h"
+#include "lsp/value_names.h"
+#include "platform/file_system.h"
 
 namespace brevanto::lsp {
 namespace {
@@ -40,6 +42,24 @@ SourceDiagnostic missing_partner(const Pair& pair, Role present) {
   return d;
 }
 
+constexpr const char* kUnreadable = "unreadable-file";
+
+// A file of the pair that is there but cannot be read (no regular file, or
+// larger than a text source may be), said at its top; `what` is the reason.
+SourceDiagnostic unreadable(Role role, const std::string& what) {
+  SourceDiagnostic d;
+  d.place = {role, {}};
+  d.severity = Severity::kError;
+  d.code = kUnreadable;
+  d.message = what;
+  return d;
+}
+
+bool is_unreadable(const SourceDiagnostic& d) {
+  return std::holds_alternative<std::string>(d.code) &&
+         std::get<std::string>(d.code) == kUnreadable;
+}
+
 Json log_message(const std::string& text) {
   return notification("window/logMessage", {{"type", 1}, {"message", text}});
 }
@@ -51,6 +71,10 @@ Json server_capabilities() {
       {"documentSymbolProvider", true},
       {"hoverProvider", true},
       {"completionProvider", {{"resolveProvider", false}}},
+      {"inlayHintProvider", true},
+      {"semanticTokensProvider",
+       {{"legend", {{"tokenTypes", token_types()}, {"tokenModifiers", Json::array()}}},
+        {"full", true}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
   };
 }
@@ -136,6 +160,14 @@ Json Server::dispatch(const std::string& method, const Json& params, std::vector
     return method == "textDocument/hover" ? hover(params) : code_action(params);
   } else if (method == "textDocument/completion") {
     return completion(params);
+  } else if (method == "textDocument/inlayHint") {
+    const OpenDocument& doc = document(params);
+    const std::optional<Role> role = role_of(name_of(doc.path));
+    if (!role) return Json::array();
+    return inlay_hints(map_of(*role, to_code_page(doc.text).bytes), range_from(params.at("range")));
+  } else if (method == "textDocument/semanticTokens/full") {
+    const Tokens t = tokens_of(document(params));
+    return semantic_tokens(t.tokens, t.bytes);
   } else {
     // A notification the server does not know ("$/cancelRequest" among them)
     // is dropped by the caller; a request gets this answer.
@@ -250,7 +282,11 @@ PairTexts Server::texts_of(const Pair& pair, std::vector<SourceDiagnostic>& foun
     auto open = std::find_if(documents_.begin(), documents_.end(),
                              [&](const auto& d) { return d.second.path == path; });
     if (open == documents_.end()) {
-      bytes = disk_.read(path);
+      try {
+        bytes = disk_.read(path);
+      } catch (const FileError& e) {
+        found.push_back(unreadable(role, e.what()));
+      }
       continue;
     }
     CodePageText text = to_code_page(open->second.text);
@@ -263,6 +299,7 @@ PairTexts Server::texts_of(const Pair& pair, std::vector<SourceDiagnostic>& foun
 void Server::build(const Pair& pair, std::vector<Json>& out) {
   std::vector<SourceDiagnostic> found;
   const PairTexts texts = texts_of(pair, found);
+  if (std::any_of(found.begin(), found.end(), is_unreadable)) return refuse(pair, found, out);
   auto result = std::make_shared<const PairBuild>(build_pair(texts));
   pairs_[pair].last = result;
   for (SourceDiagnostic& d : diagnostics_of(*result, texts.line ? &*texts.line : nullptr,
@@ -283,6 +320,25 @@ void Server::build(const Pair& pair, std::vector<Json>& out) {
   }
   for (SourceDiagnostic& d : found) {
     if (line_exists || service_exists) now[uri_of(pair, d.place.file)].push_back(std::move(d));
+  }
+  publish(pair, std::move(now), out);
+}
+
+void Server::refuse(const Pair& pair, std::vector<SourceDiagnostic>& found,
+                    std::vector<Json>& out) {
+  // Not built: the other file, open in the editor, says why.
+  std::map<std::string, std::vector<SourceDiagnostic>> now;
+  for (const Role role : {Role::kLine, Role::kService}) {
+    if (role == Role::kService && pair.code.empty()) continue;
+    now[uri_of(pair, role)];
+  }
+  for (SourceDiagnostic& d : found) {
+    if (!is_unreadable(d)) continue;
+    const Role other = d.place.file == Role::kLine ? Role::kService : Role::kLine;
+    const std::string path = d.place.file == Role::kLine ? pair.line_path() : pair.service_path();
+    now[uri_of(pair, other)].push_back(
+        unreadable(other, "not built: " + name_of(path) + " beside it cannot be read"));
+    now[uri_of(pair, d.place.file)].push_back(std::move(d));
   }
   publish(pair, std::move(now), out);
 }
@@ -348,6 +404,15 @@ Json Server::code_action(const Json& params) {
   return actions;
 }
 
+Server::Tokens Server::tokens_of(const OpenDocument& doc) const {
+  Tokens t;
+  const std::optional<Role> role = role_of(name_of(doc.path));
+  if (!role) return t;
+  t.bytes = to_code_page(doc.text).bytes;
+  t.tokens = source_tokens(*role, t.bytes);
+  return t;
+}
+
 Json Server::hover(const Json& params) {
   const OpenDocument& doc = document(params);
   const std::optional<Role> role = role_of(name_of(doc.path));
@@ -376,7 +441,7 @@ Json Server::completion(const Json& params) {
                  {"filterText", c.label}};
     item["insertTextFormat"] = snippets_ ? 2 : 1;
     item["textEdit"] = {{"range", to_json(c.replace)},
-                        {"newText", snippets_ ? c.snippet : c.label}};
+                        {"newText", snippets_ ? c.snippet : c.plain}};
     items.push_back(std::move(item));
   }
   return items;

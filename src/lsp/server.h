@@ -14,6 +14,7 @@
 #include "lsp/files.h"
 #include "lsp/pair_build.h"
 #include "lsp/protocol.h"
+#include "lsp/source_tokens.h"
 
 namespace brevanto::lsp {
 
@@ -62,6 +63,12 @@ class Server {
   Json code_action(const Json& params);
   Json hover(const Json& params);
   Json completion(const Json& params);
+  // A document's bytes in the code page and their fields as the reading takes them.
+  struct Tokens {
+    std::string bytes;
+    std::vector<SourceToken> tokens;
+  };
+  Tokens tokens_of(const OpenDocument& doc) const;
 
   OpenDocument& document(const Json& params);  // by params.textDocument.uri
   void find_pairs();                           // the pair of every open document
@@ -70,6 +77,8 @@ class Server {
   // page lacks are added to `found`.
   PairTexts texts_of(const Pair& pair, std::vector<SourceDiagnostic>& found) const;
   void build(const Pair& pair, std::vector<Json>& out);
+  // Publishes why a file of the pair cannot be read, instead of a build.
+  void refuse(const Pair& pair, std::vector<SourceDiagnostic>& found, std::vector<Json>& out);
   void publish(const Pair& pair, std::map<std::string, std::vector<SourceDiagnostic>> now,
                std::vector<Json>& out);
 

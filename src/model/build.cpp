@@ -56,6 +56,10 @@ void locate_rejection(Build& b) {
   b.status.width = at.width;
 }
 
+void note_taken(Build& b, std::string_view word, std::string_view also) {
+  if (b.keep_taken) b.taken.push_back(TakenEntry{b.reading.source, b.reading.line, word, also});
+}
+
 void note_placement(Build& b, int64_t cell, uint8_t kind, int32_t position) {
   b.placed.push_back(PlacedObject{cell, kind, position, entry_place(b)});
 }

@@ -60,6 +60,15 @@ struct ReadValue {
   SourcePlace place;
 };
 
+// An entry the readers took: its source, the line of its keyword field and
+// the words that recognised it (the second "" when there is none).
+struct TakenEntry {
+  Source source = Source::kNone;
+  int32_t line = 0;
+  std::string_view word;
+  std::string_view also;
+};
+
 // A warning about data that is accepted but almost surely not meant.
 struct Warning {
   SourcePlace place;
@@ -116,6 +125,10 @@ struct Build {
   // The kilometre reference points "tre", "due" and "uno" as read, before
   // their ordering moves them among the slots: for diagnostics only.
   std::array<std::array<ReadValue, 3>, 3> km_read{};
+  // Every entry the readers took, kept only when asked for (the fuzzer holds
+  // the entry map to it); never compiled.
+  bool keep_taken = false;
+  std::vector<TakenEntry> taken;
 };
 
 // Records a rejection; a later one replaces an earlier one.
@@ -133,6 +146,10 @@ void warn(Build& b, std::string rule, std::string message, PlacedObject other = 
 
 // The rejection just recorded concerns the entry being read.
 void locate_rejection(Build& b);
+
+// The readers take the entry whose keyword field is being read, recognised
+// by `word` and `also` (string literals); kept when `keep_taken`.
+void note_taken(Build& b, std::string_view word, std::string_view also = {});
 
 // The entry being read lays an object of `kind` into `cell`.
 void note_placement(Build& b, int64_t cell, uint8_t kind, int32_t position);

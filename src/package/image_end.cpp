@@ -71,6 +71,7 @@ struct ElfLayout {
 constexpr ElfLayout kElf32{52, 28, 32, 42, 32, 4, 16, 40, 4, 16, 20, 4};
 constexpr ElfLayout kElf64{64, 32, 40, 54, 56, 8, 32, 64, 4, 24, 32, 8};
 constexpr uint64_t kNoBits = 8;  // a section that takes no room in the file
+constexpr uint64_t kLoad = 1;    // a segment loaded into memory
 
 ImageEnd elf_end(uint64_t file_size, const ReadPart& read, std::string_view head) {
   ImageEnd image;
@@ -92,8 +93,10 @@ ImageEnd elf_end(uint64_t file_size, const ReadPart& read, std::string_view head
   const Table ph = read_table(image, file_size, read, phoff, phnum, phentsize);
   for (uint64_t i = 0; ph.readable && i < phnum; ++i) {
     const size_t at = i * phentsize;
-    image.end = std::max(image.end, add(get(ph.bytes, at + l.p_offset, l.word),
-                                        get(ph.bytes, at + l.p_filesz, l.word)));
+    const uint64_t begin = get(ph.bytes, at + l.p_offset, l.word);
+    const uint64_t end = add(begin, get(ph.bytes, at + l.p_filesz, l.word));
+    image.end = std::max(image.end, end);
+    if (get(ph.bytes, at, 4) == kLoad) image.loaded.emplace_back(begin, end);
   }
   if (shoff == 0) return image;
   // More sections than 16 bits hold: the first section header gives the count.
@@ -112,9 +115,10 @@ ImageEnd elf_end(uint64_t file_size, const ReadPart& read, std::string_view head
   return image;
 }
 
-constexpr uint64_t kCoffSize = 24;     // "PE\0\0" and the file header
-constexpr uint64_t kSectionSize = 40;  // one entry of the section table
-constexpr uint64_t kSymbolSize = 18;   // one entry of the COFF symbol table
+constexpr uint64_t kCoffSize = 24;             // "PE\0\0" and the file header
+constexpr uint64_t kSectionSize = 40;          // one entry of the section table
+constexpr uint64_t kSymbolSize = 18;           // one entry of the COFF symbol table
+constexpr uint64_t kDiscardable = 0x02000000;  // a section not kept in memory
 
 // The COFF symbol table and the string table after it (mingw keeps them in
 // an unstripped executable); the string table starts with its own size.
@@ -161,7 +165,10 @@ ImageEnd pe_end(uint64_t file_size, const ReadPart& read, std::string_view head)
   for (uint64_t i = 0; table.readable && i < sections; ++i) {
     const uint64_t raw_size = get(table.bytes, i * kSectionSize + 16, 4);
     const uint64_t raw_at = get(table.bytes, i * kSectionSize + 20, 4);
-    if (raw_size != 0) image.end = std::max(image.end, add(raw_at, raw_size));
+    if (raw_size == 0) continue;
+    image.end = std::max(image.end, add(raw_at, raw_size));
+    if ((get(table.bytes, i * kSectionSize + 36, 4) & kDiscardable) == 0)
+      image.loaded.emplace_back(raw_at, add(raw_at, raw_size));
   }
   add_symbols(image, file_size, read, coff);
   if (image.signature_end != 0 &&

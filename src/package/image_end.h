@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace brevanto {
 
@@ -20,6 +21,10 @@ struct ImageEnd {
   uint64_t signature = 0;
   uint64_t signature_end = 0;
   std::string fault;  // not empty: the headers are not those of an executable
+  // The parts of the file that are loaded into memory when the program runs
+  // (an ELF's loadable segments, a PE's sections but those discarded), as
+  // [begin, end) offsets; debugging information is not among them.
+  std::vector<std::pair<uint64_t, uint64_t>> loaded;
 };
 
 // The end of the ELF (32 or 64 bits, little-endian) or PE (PE32 or PE32+)

@@ -61,7 +61,7 @@ std::optional<std::string> package_identity_problem(const ScenarioIdentity& id) 
   return identity_problem(id, true, kNameLimit, kTemporaryNameMax);
 }
 
-PackageReading read_package(uint64_t file_size, const ReadPart& read) {
+PackageReading read_package(uint64_t file_size, const ReadPart& read, const PackageMark& mark) {
   const ImageEnd image = executable_image_end(file_size, read);
   if (!image.fault.empty()) return damaged({}, image.fault);
   if (image.end > file_size)
@@ -70,7 +70,11 @@ PackageReading read_package(uint64_t file_size, const ReadPart& read) {
   reading.image_end = image.end;
   reading.is_signed = image.signature_end != 0;
   const uint64_t end = appended_end(file_size, image, read);
-  if (image.end == end) return reading;
+  if (image.end == end) {
+    if (!mark.follows) return reading;
+    return damaged(std::move(reading),
+                   "its scenario is missing: the file was cut where its program ends, or stripped");
+  }
   const uint64_t appended = end - image.end;
   Trailer& trailer = reading.trailer;
   if (appended < kTrailerSize || !decode_trailer(read(end - kTrailerSize, kTrailerSize), trailer)) {
@@ -86,6 +90,12 @@ PackageReading read_package(uint64_t file_size, const ReadPart& read) {
   if (reading.payload.size() != appended - kTrailerSize ||
       package_checksum(reading.payload, trailer) != trailer.checksum) {
     return damaged(std::move(reading), "its checksum does not match its content");
+  }
+  if (!mark.follows) {
+    return damaged(std::move(reading), "its program was not packaged with the scenario after it");
+  }
+  if (mark.appended != appended || mark.checksum != trailer.checksum) {
+    return damaged(std::move(reading), "its scenario is not the one its program was packaged with");
   }
   if (reading.payload.empty()) return damaged(std::move(reading), "it carries no scenario");
   if (auto fault = texts_fault(reading.texts())) return damaged(std::move(reading), *fault);

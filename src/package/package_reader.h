@@ -9,6 +9,7 @@
 
 #include "model/scenario_texts.h"
 #include "package/image_end.h"
+#include "package/package_mark.h"
 #include "package/payload.h"
 
 namespace brevanto {
@@ -29,11 +30,13 @@ struct PackageReading {
 // any system a package may go to, or nothing: the authoring tool's rules.
 std::optional<std::string> package_identity_problem(const ScenarioIdentity& id);
 
-// Reads the executable of `file_size` bytes: the image, then anything past
-// it (before a signature that ends the file, and its padding), which must be
-// a payload and a sound trailer (payload.h) whose texts can be installed as
-// they stand and whose identity keeps the rules of a file name. Reads only
-// the headers, the trailer and the payload.
-PackageReading read_package(uint64_t file_size, const ReadPart& read);
+// Reads the executable of `file_size` bytes whose image carries `mark`: the
+// image, then anything past it (before a signature that ends the file, and
+// its padding), which must be a payload and a sound trailer (payload.h) whose
+// texts can be installed as they stand and whose identity keeps the rules of
+// a file name; the mark must say that exactly these bytes follow, and an
+// empty mark that nothing does. Reads only the headers, the trailer and the
+// payload.
+PackageReading read_package(uint64_t file_size, const ReadPart& read, const PackageMark& mark);
 
 }  // namespace brevanto

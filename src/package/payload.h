@@ -4,8 +4,10 @@
 // it carries. Byte grammar (integers little-endian):
 //
 //   package      = image payload trailer
-//   image        = the stock installer, byte for byte; it ends where its own
-//                  ELF or PE headers say (image_end.h)
+//   image        = the stock installer, byte for byte but its mark, which
+//                  says that this payload and trailer follow
+//                  (package_mark.h); it ends where its own ELF or PE
+//                  headers say (image_end.h)
 //   payload      = identity linea treno note rallentamenti scheda
 //                  ; the six texts of a scenario folder, each as its bytes
 //                  ; (UTF-8, LF line ends), one after the other, no separator

@@ -9,7 +9,7 @@ void show_waiting(Console& console) {
 void errore(Console& console, const std::string& a) {
   const std::string text = " Errore n. " + a;
   console.err << text << '\n' << std::flush;
-  throw ProgramEnd{text, 1};
+  throw ProgramEnd{text, 1, a};
 }
 
 }  // namespace brevanto

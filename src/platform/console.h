@@ -9,6 +9,7 @@ namespace brevanto {
 struct Console {
   std::ostream& out;
   std::ostream& err;
+  std::string program = "brevanto";  // the name its messages begin with
 };
 
 // The waiting window: its label text and a newline.
@@ -18,6 +19,7 @@ void show_waiting(Console& console);
 struct ProgramEnd {
   std::string message;  // what `errore` showed
   int exit_status = 1;
+  std::string number;  // what followed " Errore n. ": "1250"
 };
 
 // Shows " Errore n. " followed directly by `a` and ends the program with exit

@@ -15,6 +15,9 @@ class Disk {
   virtual ~Disk() = default;
   // Whether a regular file of that name exists.
   virtual bool is_file(const std::string& path) = 0;
+  // Whether the name itself is a regular file: not a folder, device, FIFO or
+  // link (where is_file says a file is there to be refused when it is read).
+  virtual bool is_regular_file(const std::string& path) { return is_file(path); }
   virtual std::string read(const std::string& path) = 0;
   // The whole content of a file of at most `limit` bytes; a larger one is
   // refused (FileError "read").

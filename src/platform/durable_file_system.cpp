@@ -312,7 +312,10 @@ void DurableFileSystem::remove_stale_temporaries(const std::vector<std::string>&
     const std::string folder =
         prefix.empty() ? std::string(".") : prefix.substr(0, prefix.size() - 1);
     for (const std::string& entry : disk_.list(folder)) {
-      if (is_temporary(entry)) disk_.unlink(prefix + entry);
+      // Only what a run of this program makes: a folder or link named like
+      // one is someone else's, and stays.
+      if (is_temporary(entry) && disk_.is_regular_file(prefix + entry))
+        disk_.unlink(prefix + entry);
     }
   }
 }

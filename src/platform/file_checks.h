@@ -29,6 +29,12 @@ class InputFile {
   uint64_t size_ = 0;
 };
 
+// The most a text source may hold when it is read for a build (by `build`,
+// `check`, the preview and the language server alike): far above any
+// scenario the format allows (under 1 MiB), far below what would strain the
+// memory.
+inline constexpr uint64_t kTextSourceLimit = uint64_t{64} << 20;
+
 // The whole content of a regular file; one larger than `limit` bytes is
 // refused unread (FileError "read"), as is one that grows past it meanwhile.
 std::string read_regular_file(const std::string& path, uint64_t limit);

@@ -23,8 +23,9 @@ class FileWatch {
 
   enum class Event { kChanged, kTimeout, kStop };
   // Returns as soon as a watched file was written, replaced, created or
-  // deleted (a burst of changes within a few milliseconds counts once), or
-  // the program is asked to stop, or the timeout passes.
+  // deleted (a burst of changes within a few milliseconds counts once), the
+  // folder was deleted or moved away or made again, or the program is asked
+  // to stop, or the timeout passes.
   Event wait(std::chrono::milliseconds timeout);
   bool polling() const { return notify_fd_ < 0; }
 
@@ -35,10 +36,12 @@ class FileWatch {
   };
   std::vector<Stamp> stamps() const;
   bool notified_change();
+  bool rewatch();  // watches the folder of that name; false when there is none
 
   std::string folder_;
   std::vector<std::string> names_;
   int notify_fd_ = -1;
+  int watch_ = -1;  // the folder's watch; none while the folder is gone
   int signal_fd_ = -1;
   std::vector<Stamp> last_;
 };

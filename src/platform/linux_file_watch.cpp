@@ -17,6 +17,10 @@ constexpr std::chrono::milliseconds kPollingPeriod{100};
 // Editors save in several steps (write, rename, change of mode): the steps
 // of one save arrive within this time and are taken as one change.
 constexpr std::chrono::milliseconds kSettle{10};
+// What happens to the folder's files, and to the folder itself: a folder
+// deleted or moved away takes its watch with it.
+constexpr uint32_t kWatched = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                              IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 }  // namespace
 
@@ -35,9 +39,7 @@ FileWatch::FileWatch(std::string folder, std::vector<std::string> names, bool fo
   signal_fd_ = signalfd(-1, &stop, SFD_CLOEXEC | SFD_NONBLOCK);
   if (!force_polling) {
     notify_fd_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    const uint32_t mask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                          IN_MODIFY | IN_ATTRIB;
-    if (notify_fd_ >= 0 && inotify_add_watch(notify_fd_, folder_.c_str(), mask) < 0) {
+    if (notify_fd_ >= 0 && !rewatch()) {
       close(notify_fd_);
       notify_fd_ = -1;
     }
@@ -64,7 +66,14 @@ std::vector<FileWatch::Stamp> FileWatch::stamps() const {
   return result;
 }
 
-// Reads the pending notifications; true when one names a watched file.
+bool FileWatch::rewatch() {
+  watch_ = inotify_add_watch(notify_fd_, folder_.c_str(), kWatched);
+  return watch_ >= 0;
+}
+
+// Reads the pending notifications; true when one names a watched file or
+// says the folder itself went away (its watch is then dropped, and taken up
+// again on the folder of that name once there is one).
 bool FileWatch::notified_change() {
   alignas(inotify_event) char buffer[8192];
   bool changed = false;
@@ -75,6 +84,11 @@ bool FileWatch::notified_change() {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       const std::string name = event->len > 0 ? std::string(event->name) : std::string();
       if (std::find(names_.begin(), names_.end(), name) != names_.end()) changed = true;
+      if (event->wd == watch_ && (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))) {
+        inotify_rm_watch(notify_fd_, watch_);  // a folder moved away is no longer the one named
+        watch_ = -1;
+        changed = true;
+      }
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
@@ -88,12 +102,16 @@ FileWatch::Event FileWatch::wait(std::chrono::milliseconds timeout) {
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return Event::kTimeout;
     pollfd fds[2] = {{signal_fd_, POLLIN, 0}, {notify_fd_, POLLIN, 0}};
-    const auto slice = polling() ? std::min(left, kPollingPeriod) : left;
+    // Without its folder the watch looks for a new one a few times a second.
+    const bool folder_lost = !polling() && watch_ < 0;
+    const auto slice = polling() || folder_lost ? std::min(left, kPollingPeriod) : left;
     const int ready = poll(fds, polling() ? 1 : 2, static_cast<int>(slice.count()));
     if (ready > 0 && (fds[0].revents & POLLIN)) return Event::kStop;
     bool changed = false;
     if (polling()) {
       changed = stamps() != last_;
+    } else if (folder_lost) {
+      changed = rewatch();
     } else if (ready > 0 && (fds[1].revents & POLLIN)) {
       changed = notified_change();
     }

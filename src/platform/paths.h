@@ -28,6 +28,18 @@ inline size_t last_separator(std::string_view path) {
 #endif
 }
 
+// The name a program goes by in its messages: its executable's file name,
+// without the ".exe" of Windows (in any letter case).
+inline std::string program_name(std::string_view executable) {
+  std::string_view name = executable.substr(last_separator(executable) + 1);
+  if (name.size() > 4) {
+    std::string suffix(name.substr(name.size() - 4));
+    for (char& c : suffix) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (suffix == ".exe") name.remove_suffix(4);
+  }
+  return std::string(name);
+}
+
 // A scenario's name or code (Windows-1252 bytes) as it goes into a file name:
 // on Linux the bytes themselves, since a Linux file name is bytes; on Windows
 // its characters in UTF-8, the form every path takes inside the program there.

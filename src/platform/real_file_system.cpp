@@ -26,6 +26,11 @@ class PosixDisk : public Disk {
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
   }
 
+  bool is_regular_file(const std::string& path) override {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+
   std::string read(const std::string& path) override { return read_regular_file(path, UINT64_MAX); }
 
   std::string read_at_most(const std::string& path, uint64_t limit) override {

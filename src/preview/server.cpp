@@ -1,16 +1,20 @@
 #include "preview/server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
+#include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "plan/layout.h"
+#include "platform/file_checks.h"
 #include "platform/file_system.h"
 #include "platform/file_watch.h"
 
@@ -18,14 +22,65 @@ namespace brevanto {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr size_t kServerThreads = 32;
-// As the build takes them: far above any scenario the format allows.
-constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
+// Each connection holds a thread while it is open: a page's event stream for
+// as long as the page is shown, a client that sends its request slowly until
+// it is done. Threads are made as connections need them, up to this many, so
+// that neither keeps a page's own requests waiting.
+constexpr size_t kMostThreads = 256;
+// Open pages (each with one event stream); one more is refused at once.
+constexpr int kMostEventStreams = 16;
+// A client that sends nothing for this long, within a request or between
+// two, is dropped.
+constexpr std::chrono::seconds kReadTimeout{2};
+constexpr uint64_t kSourceLimit = kTextSourceLimit;  // as the build takes them
 // With a charset the server library leaves a body uncompressed: on this
 // machine's own connection compressing costs far more than it saves (a
 // picture of a long line took two seconds to compress).
 constexpr const char* kSvg = "image/svg+xml; charset=utf-8";
 constexpr const char* kJson = "application/json; charset=utf-8";
+
+// The server's threads: one for each connection being served, made when no
+// thread is free, up to a fixed number; kept for the next connection.
+class ConnectionThreads : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> task) override {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    if (idle_ < tasks_.size() && threads_.size() < kMostThreads) {
+      threads_.emplace_back([this] { work(); });
+    }
+    ready_.notify_one();
+  }
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      ++idle_;
+      ready_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+      --idle_;
+      if (tasks_.empty()) return;  // stopping, with nothing left to serve
+      std::function<void()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> tasks_;
+  std::vector<std::thread> threads_;
+  size_t idle_ = 0;
+  bool stopping_ = false;
+};
 
 // The snapshot the pages are shown, replaced on every save.
 class Published {
@@ -64,8 +119,16 @@ class Published {
   bool stopping_ = false;
 };
 
-PreviewSources read_sources(const ScenarioPaths& paths) {
+PreviewSources read_sources(const std::string& folder, const ScenarioPaths& paths) {
   PreviewSources texts;
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(folder, ignored)) {
+    // Deleted (a stash, an archive unpacked anew): the watch takes up the
+    // folder of that name as soon as there is one again.
+    texts.unreadable =
+        "the folder '" + folder + "' is gone; the page follows it once it is made again";
+    return texts;
+  }
   std::unique_ptr<FileSystem> fs = make_real_file_system();
   for (auto [path, text] : {std::pair{&paths.line_description, &texts.line_description},
                             std::pair{&paths.service_description, &texts.service_description}}) {
@@ -123,35 +186,71 @@ void serve_source(const Snapshot& snap, bool line_description, const httplib::Re
 
 // The events of one page: the version of every snapshot published after
 // the one it has, and a comment now and then that keeps the connection open.
-void serve_events(const Published& published, httplib::Response& res) {
+void serve_events(const Published& published, std::atomic<int>& streams, httplib::Response& res) {
+  if (++streams > kMostEventStreams) {
+    --streams;
+    return plain(res, 503,
+                 "too many pages of this scenario are open (" + std::to_string(kMostEventStreams) +
+                     "); close one and reload");
+  }
   auto seen = std::make_shared<uint64_t>(0);
   auto quiet = std::make_shared<int>(0);  // seconds since the last line sent
   res.set_header("Cache-Control", "no-store");
-  res.set_chunked_content_provider("text/event-stream", [&published, seen, quiet](
-                                                            size_t, httplib::DataSink& sink) {
-    // Short waits, so that a page that went away frees its thread soon.
-    const std::optional<uint64_t> version = published.wait_beyond(*seen, std::chrono::seconds(1));
-    if (!version || !sink.is_writable()) return false;
-    std::string event;
-    if (*version > *seen) {
-      event = "event: state\ndata: " + std::to_string(*version) + "\n\n";
-      *seen = *version;
-    } else if (++*quiet >= 15) {
-      event = ": still here\n\n";
-    }
-    if (event.empty()) return true;
-    *quiet = 0;
-    return sink.write(event.data(), event.size());
-  });
+  res.set_chunked_content_provider(
+      "text/event-stream",
+      [&published, seen, quiet](size_t, httplib::DataSink& sink) {
+        // Short waits, so that a page that went away frees its thread soon.
+        const std::optional<uint64_t> version =
+            published.wait_beyond(*seen, std::chrono::seconds(1));
+        if (!version || !sink.is_writable()) return false;
+        std::string event;
+        if (*version > *seen) {
+          event = "event: state\ndata: " + std::to_string(*version) + "\n\n";
+          *seen = *version;
+        } else if (++*quiet >= 15) {
+          event = ": still here\n\n";
+        }
+        if (event.empty()) return true;
+        *quiet = 0;
+        return sink.write(event.data(), event.size());
+      },
+      [&streams](bool) { --streams; });
 }
 
-void route(httplib::Server& server, const Published& published, int& port) {
+// Whether a request's Host names this server: 127.0.0.1 or localhost with
+// its port, which a browser leaves out when it is 80.
+bool names_this_server(const std::string& host, int port) {
+  for (const std::string& name : {std::string(kLoopback), std::string("localhost")}) {
+    if (host == name + ":" + std::to_string(port) || (port == 80 && host == name)) return true;
+  }
+  return false;
+}
+
+// The entry of the object in a cell, with its values by name.
+void serve_object(const Snapshot& snap, const httplib::Request& req, httplib::Response& res) {
+  std::optional<double> cell;
+  if (!query_number(req, "cell", cell) || !cell) return plain(res, 400, "cell is a cell number");
+  const std::optional<std::string> object = object_json(snap, static_cast<int64_t>(*cell));
+  if (!object) return plain(res, 404, "no entry put an object in that cell");
+  res.set_content(*object, kJson);
+}
+
+// What an entry and its values mean, as `scenario-tool explain` prints it.
+void serve_explain(const PreviewOptions& options, const httplib::Request& req,
+                   httplib::Response& res) {
+  const std::string entry = req.get_param_value("entry");
+  const std::optional<std::string> text =
+      options.explain && !entry.empty() ? options.explain(entry) : std::nullopt;
+  if (!text) return plain(res, 404, "no entry '" + entry + "'");
+  res.set_content(*text, "text/plain; charset=utf-8");
+}
+
+void route(httplib::Server& server, const Published& published, const PreviewOptions& options,
+           std::atomic<int>& streams, int& port) {
   // Only pages that name this server as their host: another site's page in
   // the same browser must not read the scenario through a name that leads here.
   server.set_pre_routing_handler([&port](const httplib::Request& req, httplib::Response& res) {
-    const std::string host = req.get_header_value("Host");
-    const std::string suffix = ":" + std::to_string(port);
-    if (host == std::string(kLoopback) + suffix || host == "localhost" + suffix) {
+    if (names_this_server(req.get_header_value("Host"), port)) {
       return httplib::Server::HandlerResponse::Unhandled;
     }
     plain(res, 403, "this page is served to 127.0.0.1 and localhost only");
@@ -175,8 +274,14 @@ void route(httplib::Server& server, const Published& published, int& port) {
   server.Get("/source/service", [&](const httplib::Request& req, httplib::Response& res) {
     serve_source(*published.current(), false, req, res);
   });
+  server.Get("/object", [&](const httplib::Request& req, httplib::Response& res) {
+    serve_object(*published.current(), req, res);
+  });
+  server.Get("/explain", [&](const httplib::Request& req, httplib::Response& res) {
+    serve_explain(options, req, res);
+  });
   server.Get("/events", [&](const httplib::Request&, httplib::Response& res) {
-    serve_events(published, res);
+    serve_events(published, streams, res);
   });
   server.Get(".*", [](const httplib::Request& req, httplib::Response& res) {
     const std::optional<PageFile> file = page_file(req.path);
@@ -197,21 +302,30 @@ int run_preview(const PreviewOptions& options, const DiagnosticsOf& diagnostics_
   FileWatch watch(options.folder, {line_name, service_name}, options.polling);
   uint64_t version = 1;
   auto rebuild = [&] {
-    return std::make_shared<const Snapshot>(make_snapshot(
-        version, options.identity, options.paths, read_sources(options.paths), diagnostics_of));
+    return std::make_shared<const Snapshot>(
+        make_snapshot(version, options.identity, options.paths,
+                      read_sources(options.folder, options.paths), diagnostics_of));
   };
   Published published;
   published.publish(rebuild());
 
   httplib::Server server;
-  // Every open page holds one thread with its events, and each of its
-  // requests may hold another while the connection is kept alive.
-  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  server.new_task_queue = [] { return new ConnectionThreads(); };
   server.set_keep_alive_timeout(2);
+  server.set_read_timeout(kReadTimeout);
+  // The server library queues only 5 connections not yet accepted: the
+  // listening socket is kept to queue as many as the system allows.
+  int listening = -1;
+  server.set_socket_options([&listening](int sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
+  std::atomic<int> streams{0};
   int port = options.port;
-  route(server, published, port);
+  route(server, published, options, streams, port);
   const bool bound = port == 0 ? (port = server.bind_to_any_port(std::string(kLoopback))) > 0
                                : server.bind_to_port(std::string(kLoopback), port);
+  if (bound && listening >= 0) ::listen(listening, SOMAXCONN);
   if (!bound) {
     err << "scenario-tool: cannot listen on " << kLoopback << ":" << options.port
         << ": the port is taken or not allowed\n";

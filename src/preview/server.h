@@ -21,6 +21,9 @@ struct PreviewOptions {
   ScenarioPaths paths;        // of the two text sources in folder
   int port = 8470;            // 0: any free port
   bool polling = false;       // watch the folder by polling, without the kernel's notifications
+  // What `scenario-tool explain` prints for an entry, by any name the readers
+  // recognise; nothing when none.
+  std::function<std::optional<std::string>(std::string_view)> explain;
 };
 
 // The one address the server listens on.

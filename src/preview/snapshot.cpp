@@ -5,13 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "finish/cab_codes.h"
-#include "finish/identification.h"
+#include "authoring/catalogue.h"
+#include "finish/build.h"
+#include "line_reader/field_stream.h"
 #include "plan/layout.h"
-#include "platform/console.h"
 #include "platform/cp1252.h"
-#include "platform/memory_file_system.h"
-#include "service_reader/reading.h"
 
 namespace brevanto {
 namespace {
@@ -35,38 +33,6 @@ std::string file_name(Source source, const ScenarioPaths& paths) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
-// The build as the installer runs it, on a file system in memory; an
-// integrity failure ends it with the message the program would show.
-struct Built {
-  Build build;
-  std::optional<std::string> integrity_failure;
-};
-
-Built build_in_memory(const ScenarioIdentity& identity, const ScenarioPaths& paths,
-                      const PreviewSources& texts) {
-  Built result;
-  Build& b = result.build;
-  b.identity = identity;
-  b.paths = paths;
-  b.geometry_flag = 1;
-  MemoryFileSystem fs;
-  if (texts.line_description) fs.files()[paths.line_description] = *texts.line_description;
-  if (texts.service_description) {
-    fs.files()[paths.service_description] = *texts.service_description;
-  }
-  memorizza_dati(b, fs);
-  if (!b.has_track) return result;
-  place_cab_codes(b);
-  std::ostringstream out, err;
-  Console console{out, err};
-  try {
-    write_integrity(b, console);
-  } catch (const ProgramEnd& end) {
-    result.integrity_failure = end.message;
-  }
-  return result;
-}
-
 // "FILE:LINE" of every cell's object, the last entry that put one there.
 std::vector<std::string> origins_of(const Build& b) {
   std::vector<std::string> origins(b.track.size());
@@ -78,6 +44,57 @@ std::vector<std::string> origins_of(const Build& b) {
         file_name(source, b.paths) + ":" + std::to_string(o.entry.line);
   }
   return origins;
+}
+
+// The entry of every cell's object: the last entry that put one there.
+std::vector<SourcePlace> entries_of(const Build& b) {
+  std::vector<SourcePlace> entries(b.track.size());
+  for (const PlacedObject& o : b.placed) {
+    if (o.cell >= 0 && static_cast<size_t>(o.cell) < entries.size()) {
+      entries[static_cast<size_t>(o.cell)] = o.entry;
+    }
+  }
+  return entries;
+}
+
+// Where line `line` (from 1) of `bytes` begins; the end when it has fewer.
+size_t line_start(std::string_view bytes, int32_t line) {
+  size_t at = 0;
+  for (int32_t n = 1; n < line && at < bytes.size(); ++n) {
+    const size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) return bytes.size();
+    at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return at;
+}
+
+// The entry's values as the reader takes them from its keyword field on.
+json values_of(const EntrySpec& entry, FieldStream& in) {
+  json values = json::array();
+  for (const ValueSpec& v : entry.values) {
+    json value;
+    try {
+      switch (v.type) {
+        case ValueType::kInt32:
+          value = in.i32();
+          break;
+        case ValueType::kInt16:
+          value = in.i16();
+          break;
+        case ValueType::kUint8:
+          value = in.u8();
+          break;
+        case ValueType::kText:
+          value = cp1252_to_utf8(in.text());
+          break;
+      }
+    } catch (const ReadFailure&) {
+      break;  // the file ends, or the number does not fit: the build said so
+    }
+    values.push_back(
+        {{"name", v.name}, {"unit", v.unit}, {"value", value}, {"meaning", v.meaning}});
+  }
+  return values;
 }
 
 // A diagnostic without a place on the line takes that of the object its
@@ -166,20 +183,26 @@ Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
                        const DiagnosticsOf& diagnostics_of) {
   Snapshot snap;
   snap.version = version;
+  snap.texts = texts;
   snap.line_lines = utf8_lines(texts.line_description);
   snap.service_lines = utf8_lines(texts.service_description);
-  Built built = build_in_memory(identity, paths, texts);
-  Build& b = built.build;
+  Build b;
+  b.identity = identity;
+  b.paths = paths;
+  // The geometry flag of the installer's build: the plan is drawn from the grid.
+  const MemoryBuildEnd built =
+      build_in_memory(b, SourcePair{texts.line_description, texts.service_description}, 1);
   std::vector<PreviewDiagnostic> diags = diagnostics_of(b, texts);
   if (!texts.unreadable.empty()) {
     diags.insert(diags.begin(),
                  {"error", Source::kNone, "", 0, texts.unreadable, texts.unreadable, {}});
   }
   if (built.integrity_failure) {
-    const std::string text = "integrity check failed:" + *built.integrity_failure;
+    const std::string text = "integrity check failed:" + built.integrity_failure->message;
     diags.push_back({"error", Source::kNone, "", 0, text, text, {}});
   }
   place_on_line(diags, b);
+  snap.entry_of = entries_of(b);
   if (b.has_track) {
     snap.plan = PlanInput{b.track,
                           b.slots,
@@ -192,6 +215,27 @@ Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
   if (snap.drawable) snap.whole_svg = plan_svg(snap.plan);
   snap.state_json = state_of(snap, b, diags).dump();
   return snap;
+}
+
+std::optional<std::string> object_json(const Snapshot& snap, int64_t cell) {
+  if (cell < 0 || static_cast<size_t>(cell) >= snap.entry_of.size()) return std::nullopt;
+  const SourcePlace& place = snap.entry_of[static_cast<size_t>(cell)];
+  const bool line = place.source == Source::kLineDescription;
+  if (!line && place.source != Source::kServiceDescription) return std::nullopt;
+  const std::optional<std::string>& bytes =
+      line ? snap.texts.line_description : snap.texts.service_description;
+  if (!bytes) return std::nullopt;
+  FieldStream in(std::string_view(*bytes).substr(line_start(*bytes, place.line)));
+  const std::string_view keyword = in.text();
+  const EntrySpec* entry = find_entry(line ? Section::kBody : Section::kService, keyword);
+  if (entry == nullptr) return std::nullopt;
+  const json object = {{"cell", cell},
+                       {"source", line ? "line" : "service"},
+                       {"line", place.line},
+                       {"entry", entry->keyword},
+                       {"meaning", entry->meaning},
+                       {"values", values_of(*entry, in)}};
+  return object.dump();
 }
 
 }  // namespace brevanto

@@ -38,12 +38,19 @@ using DiagnosticsOf =
 
 struct Snapshot {
   uint64_t version = 0;
+  PreviewSources texts;               // as built (Windows-1252)
+  std::vector<SourcePlace> entry_of;  // for each cell, the entry of its object, if any
   PlanInput plan;
   bool drawable = false;  // the build got as far as a track
   std::string state_json;
   std::string whole_svg;  // the picture of the default stretch, made up front
   std::vector<std::string> line_lines, service_lines;  // the sources in UTF-8, line by line
 };
+
+// What the object in `cell` is, as JSON: the entry that put it there, its
+// place, and each of the entry's values by name, unit, value and meaning;
+// nothing when no entry put an object there.
+std::optional<std::string> object_json(const Snapshot& snap, int64_t cell);
 
 // Builds the sources in memory (nothing touches the disk) and makes
 // everything the page asks for.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "line_reader/keywords.h"
+#include "line_reader/reading_rules.h"
 #include "service_reader/profile.h"
 #include "service_reader/service_reading.h"
 #include "service_reader/signals.h"
@@ -15,7 +16,7 @@ namespace {
 // description.
 void skip_to_start(Build& b, FieldStream& in) {
   do {
-    const bool opens = has_nocase(in.text(), "[generale]");
+    const bool opens = opens_description(in.text());
     b.reading.line = in.line();
     b.reading.column = in.column();
     b.reading.width = in.width();
@@ -28,14 +29,14 @@ void skip_to_start(Build& b, FieldStream& in) {
 // never interpreted.
 bool next_keyword_field(Build& b, ServiceReading& r) {
   std::string& field = b.reading.current_field;
-  for (int taken = 0; taken < 3; ++taken) {
+  for (int taken = 0; taken <= kCommentSkips; ++taken) {
     field.assign(r.stream.text());
     r.keyword_line = r.stream.line();
     b.reading.line = r.keyword_line;
     b.reading.column = r.stream.column();
     b.reading.width = r.stream.width();
     if (r.stream.exhausted()) return false;
-    if (!has(field, "-")) return true;
+    if (!is_comment(field)) return true;
   }
   return true;  // the third field is taken as it is
 }
@@ -83,6 +84,7 @@ Ending interpret(Build& b, ServiceReading& r) {
   const std::string& field = b.reading.current_field;
   for (const EntryKeyword& k : kKeywords) {
     if (!has_nocase(field, k.word) || !has_nocase(field, k.also)) continue;
+    note_taken(b, k.word, k.also);
     if (const Ending ending = k.handler(b, r); ending != Ending::kGoOn) return ending;
   }
   return Ending::kGoOn;

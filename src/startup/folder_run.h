@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "model/build.h"
 #include "platform/file_system.h"
@@ -19,5 +20,13 @@ namespace brevanto {
 // file operation, prefixed with `program`.
 int run_alone(const std::string& program, const std::string& folder, const ScenarioPaths& paths,
               std::ostream& err, const std::function<int(FileSystem&)>& work);
+
+// The same for a run that writes the files `outputs`, all in the folder of
+// the first: a picture, a package, a scenario's two sources.
+int run_alone(const std::string& program, const std::vector<std::string>& outputs,
+              std::ostream& err, const std::function<int(FileSystem&)>& work);
+
+// The folder a file named `path` goes into ("." for a name alone).
+std::string folder_of_output(const std::string& path);
 
 }  // namespace brevanto

@@ -41,7 +41,7 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder,
     }
     return status;
   } catch (const FileError& e) {
-    console.err << "brevanto: " << e.what() << '\n';
+    console.err << console.program << ": " << e.what() << '\n';
     return kExitFileError;
   }
 }
@@ -54,24 +54,30 @@ ScenarioTexts OwnScenario::texts() const {
   return package.kind == PackageReading::Kind::kScenario ? package.texts() : embedded_texts();
 }
 
-OwnScenario own_scenario(uint64_t size, const ReadPart& read, Console& console) {
+OwnScenario own_scenario(uint64_t size, const ReadPart& read, std::string_view own_mark,
+                         Console& console) {
   OwnScenario own;
+  const std::optional<PackageMark> mark = decode_mark(own_mark);
   try {
-    own.package = read_package(size, read);
+    own.package = mark ? read_package(size, read, *mark) : PackageReading{};
   } catch (const FileError& e) {
-    console.err << "brevanto: " << e.what() << '\n';
+    console.err << console.program << ": " << e.what() << '\n';
     own.refused = kExitFileError;
     return own;
   }
+  if (!mark) {
+    own.package.kind = PackageReading::Kind::kDamaged;
+    own.package.damage = "its package mark is unreadable";
+  }
   if (own.package.kind == PackageReading::Kind::kDamaged) {
-    console.err << "brevanto: this scenario package is damaged (" << own.package.damage
+    console.err << console.program << ": this scenario package is damaged (" << own.package.damage
                 << "); nothing was installed: download it again\n";
     own.refused = kExitFileError;
   }
   return own;
 }
 
-OwnScenario own_scenario(const std::string& path, Console& console) {
+OwnScenario own_scenario(const std::string& path, std::string_view own_mark, Console& console) {
   try {
     InputFile file(path);
     return own_scenario(
@@ -82,9 +88,9 @@ OwnScenario own_scenario(const std::string& path, Console& console) {
           bytes.resize(file.read_at(offset, bytes.data(), bytes.size()));
           return bytes;
         },
-        console);
+        own_mark, console);
   } catch (const FileError& e) {
-    console.err << "brevanto: " << e.what() << '\n';
+    console.err << console.program << ": " << e.what() << '\n';
     OwnScenario own;
     own.refused = kExitFileError;
     return own;
@@ -92,8 +98,8 @@ OwnScenario own_scenario(const std::string& path, Console& console) {
 }
 
 int start_installer(FileSystem& fs, Console& console, uint64_t size, const ReadPart& read,
-                    const std::string& folder) {
-  const OwnScenario own = own_scenario(size, read, console);
+                    std::string_view own_mark, const std::string& folder) {
+  const OwnScenario own = own_scenario(size, read, own_mark, console);
   if (own.refused) return *own.refused;
   return run_installer(fs, console, folder, own.texts());
 }

@@ -2,6 +2,7 @@
 // Start-up: the installer's whole run, in its fixed order.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/build.h"
 #include "model/scenario_texts.h"
@@ -30,22 +31,25 @@ int run_installer(FileSystem& fs, Console& console, const std::string& folder,
 int run_installer(FileSystem& fs, Console& console, const std::string& folder);
 
 // The scenario the installer's own executable carries: the texts of the
-// package it is, or the embedded texts when nothing is appended to its image.
-// A damaged package, or an executable that cannot be read, is refused: the
-// message is shown and `refused` holds exit status 3.
+// package it is, or the embedded texts when nothing is appended to its image
+// and its mark (`own_mark`, the bytes of the block as the running program
+// holds it; package_mark.h) is empty. A damaged package, or an executable
+// that cannot be read, is refused: the message is shown and `refused` holds
+// exit status 3.
 struct OwnScenario {
   PackageReading package;  // owns a payload's bytes
   std::optional<int> refused;
   ScenarioTexts texts() const;
 };
-OwnScenario own_scenario(uint64_t size, const ReadPart& read, Console& console);
+OwnScenario own_scenario(uint64_t size, const ReadPart& read, std::string_view own_mark,
+                         Console& console);
 // The same for the executable file at `path` on the disk.
-OwnScenario own_scenario(const std::string& path, Console& console);
+OwnScenario own_scenario(const std::string& path, std::string_view own_mark, Console& console);
 
 // The installer's start on a given file system (memory in tests): the own
 // scenario of the executable of `size` bytes, installed into `folder`, or its
 // refusal before anything is written.
 int start_installer(FileSystem& fs, Console& console, uint64_t size, const ReadPart& read,
-                    const std::string& folder);
+                    std::string_view own_mark, const std::string& folder);
 
 }  // namespace brevanto

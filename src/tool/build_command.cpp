@@ -2,6 +2,7 @@
 // read the text sources whole before the build starts and never change them
 // (unless `build --delete-sources` asks for the installer's behaviour).
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "authoring/render_text.h"
 #include "authoring/report.h"
 #include "finish/build.h"
+#include "platform/file_checks.h"
 #include "platform/folder_listing.h"
 #include "platform/memory_file_system.h"
 #include "platform/paths.h"
@@ -24,9 +26,7 @@
 namespace brevanto {
 namespace {
 
-// Far above any scenario the format allows (under 1 MiB), far below what
-// would strain the memory.
-constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
+constexpr uint64_t kSourceLimit = kTextSourceLimit;
 
 enum class Format { kText, kJson, kSarif };
 
@@ -210,28 +210,53 @@ std::future<std::vector<Diagnostic>> start_lint(const Request& request,
   });
 }
 
+// Runs the build on the disk (with its writing step) or in memory (without):
+// returns the integrity failure when `errore` ended it; throws FileError when
+// the disk failed.
+using RunBuild = std::function<std::optional<ProgramEnd>(Build&, Console&)>;
+
+RunBuild on_disk(FileSystem& fs, int32_t flag) {
+  return [&fs, flag](Build& b, Console& console) {
+    std::optional<ProgramEnd> integrity_failure;
+    try {
+      memorizza_percorso(b, fs, console, flag);
+    } catch (const ProgramEnd& end) {
+      integrity_failure = end;
+    }
+    // The outcome is told only once the files are in place.
+    fs.commit();
+    return integrity_failure;
+  };
+}
+
+RunBuild in_memory(const std::map<std::string, std::string>& copies, int32_t flag) {
+  return [&copies, flag](Build& b, Console& console) {
+    SourcePair sources;
+    if (auto it = copies.find(b.paths.line_description); it != copies.end()) {
+      sources.line_description = it->second;
+    }
+    if (auto it = copies.find(b.paths.service_description); it != copies.end()) {
+      sources.service_description = it->second;
+    }
+    return build_in_memory(b, sources, console, flag).integrity_failure;
+  };
+}
+
 // Runs the build and reports its warnings and rejection; returns the exit status.
-int compile(Request& request, FileSystem& fs, const SourceTexts& sources, std::ostream& out,
+int compile(Request& request, const RunBuild& run, const SourceTexts& sources, std::ostream& out,
             std::ostream& err) {
   Build& b = request.build;
   Console console{out, err};
   std::future<std::vector<Diagnostic>> lint = start_lint(request, sources);
   std::optional<ProgramEnd> integrity_failure;
   try {
-    try {
-      memorizza_percorso(b, fs, console, request.flag);
-    } catch (const ProgramEnd& end) {
-      integrity_failure = end;
-    }
-    // The outcome is told only once the files are in place.
-    fs.commit();
+    integrity_failure = run(b, console);
   } catch (const FileError& e) {
     return file_error(e, err);
   }
   if (integrity_failure) {
     // The system's own message is out; say which entry filled the reserved field.
-    const std::string& message = integrity_failure->message;
-    const std::string number = message.substr(message.find_last_of(' ') + 1);
+    const std::string& number = integrity_failure->number;
     std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
     diagnostics.push_back(integrity_diagnostic(b, number));
     report(request, diagnostics, sources, out, err);
@@ -268,7 +293,7 @@ int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std
     return file_error(e, err);
   }
   if (std::optional<int> missing = missing_source(request, fs->copies(), err)) return *missing;
-  return compile(request, *fs, sources, out, err);
+  return compile(request, on_disk(*fs, request.flag), sources, out, err);
 }
 
 int build_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -280,16 +305,16 @@ int build_command(const std::vector<std::string>& args, std::ostream& out, std::
 int check_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Request request = parse_request(args, false);
   // The sources are copied into memory, so nothing on the disk is written or deleted.
-  MemoryFileSystem memory;
+  std::map<std::string, std::string> copies;
   try {
     auto disk = make_real_file_system();
-    memory.files() = read_sources(*disk, request.build.paths);
+    copies = read_sources(*disk, request.build.paths);
   } catch (const FileError& e) {
     return file_error(e, err);
   }
-  if (std::optional<int> missing = missing_source(request, memory.files(), err)) return *missing;
-  const SourceTexts sources = source_texts(memory.files());
-  return compile(request, memory, sources, out, err);
+  if (std::optional<int> missing = missing_source(request, copies, err)) return *missing;
+  const SourceTexts sources = source_texts(copies);
+  return compile(request, in_memory(copies, request.flag), sources, out, err);
 }
 
 int check_scenario_sources(Build& b, MemoryFileSystem& memory, bool werror, std::ostream& out,
@@ -301,10 +326,10 @@ int check_scenario_sources(Build& b, MemoryFileSystem& memory, bool werror, std:
   std::map<std::string, std::string> copies;
   for (const std::string& path :
        {request.build.paths.line_description, request.build.paths.service_description}) {
-    copies[path] = memory.files()[path];
+    if (memory.exists(path)) copies[path] = memory.read(path);
   }
   const SourceTexts sources = source_texts(copies);
-  return compile(request, memory, sources, out, err);
+  return compile(request, in_memory(copies, request.flag), sources, out, err);
 }
 
 }  // namespace brevanto

@@ -46,8 +46,9 @@ constexpr CommandHelp kCommands[] = {
     {"new",
      "  new [--dir DIR] --name NAME --code CODE\n"
      "      Write the two text sources of a small, commented scenario that checks\n"
-     "      with no warning, to start from. An existing file is never replaced\n"
-     "      (exit status 3).\n"},
+     "      with no warning, to start from, and three short documents for the\n"
+     "      driver (NAME_CODE_scheda_treno.txt, NAME_CODE_rallentamenti.txt,\n"
+     "      NAME_CODE_note.txt). An existing file is never replaced (exit status 3).\n"},
     {"generate",
      "  generate [--dir DIR] --name NAME --code CODE [--length M] [--seed S]\n"
      "      Write the two text sources of a made-up scenario into DIR: a line of M\n"
@@ -88,14 +89,20 @@ constexpr CommandHelp kCommands[] = {
      "      --poll  look for changes a few times a second instead of being told\n"
      "      --bind 127.0.0.1  the only address it listens on (any other is refused)\n"},
     {"package",
+     "  package [--dir DIR] --name NAME --code CODE -o FILE [--installer STOCK] [--werror]\n"
      "  package SCENARIO_DIR -o FILE [--installer STOCK] [--werror]\n"
-     "      Make FILE, a ready installer of the scenario in SCENARIO_DIR (identity.txt,\n"
-     "      linea.txt, treno.txt, note.txt, rallentamenti.txt, scheda.txt; UTF-8, LF or\n"
-     "      CR LF line ends): a copy of the stock installer STOCK (default: the brevanto\n"
+     "      Make FILE, a ready installer of the scenario in DIR, as new, check and\n"
+     "      build know it (the two sources and the three documents\n"
+     "      NAME_CODE_scheda_treno.txt, NAME_CODE_rallentamenti.txt,\n"
+     "      NAME_CODE_note.txt; Windows-1252, LF or CR LF line ends), or in\n"
+     "      SCENARIO_DIR (identity.txt, linea.txt, treno.txt, note.txt,\n"
+     "      rallentamenti.txt, scheda.txt; UTF-8, LF or CR LF line ends): a copy of\n"
+     "      the stock installer STOCK (default: the brevanto\n"
      "      beside scenario-tool; a Windows brevanto.exe makes a Windows package) with\n"
      "      the scenario appended. The scenario is first checked as check does; a\n"
      "      rejection (or with --werror a warning) refuses to package. A package given\n"
-     "      as STOCK has its scenario replaced. Prints 'ok'.\n"},
+     "      as STOCK has its scenario replaced; STOCK must be an installer of this\n"
+     "      project. Prints 'ok'.\n"},
     {"explain",
      "  explain [CODE|RULE]\n"
      "      What a build error code (16, 25, code-25-end-of-file), an integrity\n"
@@ -135,11 +142,13 @@ constexpr const char* kExitStatus =
     "  3   the file system refused an operation, or an input or output is no regular\n"
     "      file, or a write to standard output failed; the message names the\n"
     "      operation, the path and the reason (serve: the port cannot be listened on)\n"
-    "  64  the command line is wrong\n";
+    "  64  the command line is wrong\n"
+    "  70  the program itself failed (out of memory, a thread it could not start);\n"
+    "      the message says what\n";
 
 // The commands whose NAME and CODE the rules of the names apply to.
 bool takes_names(std::string_view command) {
-  for (std::string_view c : {"build", "check", "new", "generate", "plan", "serve"}) {
+  for (std::string_view c : {"build", "check", "new", "generate", "plan", "serve", "package"}) {
     if (c == command) return true;
   }
   return false;

@@ -19,8 +19,12 @@ int new_command(const std::vector<std::string>& args, std::ostream& out, std::os
   // NAME and CODE follow the rules of every scenario, checked before anything is written.
   const ScenarioPaths paths = scenario_options(options).paths;
   const StarterSources sources = starter_scenario();
-  return write_text_sources(paths, sources.line_description, sources.service_description,
-                            /*keep_existing=*/true, out, err);
+  return write_text_files({{paths.line_description, sources.line_description},
+                           {paths.service_description, sources.service_description},
+                           {paths.train_card, sources.train_card},
+                           {paths.slowdown_order, sources.slowdown_order},
+                           {paths.notes, sources.notes}},
+                          /*keep_existing=*/true, out, err);
 }
 
 }  // namespace brevanto

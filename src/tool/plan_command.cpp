@@ -11,6 +11,7 @@
 #include "plan/plan.h"
 #include "platform/file_checks.h"
 #include "platform/memory_file_system.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
 #include "tool/options.h"
@@ -82,6 +83,9 @@ std::vector<TrackCell> read_track_file(const std::string& path) {
   }
   std::optional<std::vector<TrackCell>> cells = decode_track_file(read_whole(in));
   if (!cells) throw NotCompiled{path + ": not a track file: it changed while it was read"};
+  if (std::optional<std::string> problem = track_cells_problem(*cells)) {
+    throw NotCompiled{path + ": not a track file: " + *problem};
+  }
   return std::move(*cells);
 }
 
@@ -173,9 +177,11 @@ int plan_command(const std::vector<std::string>& args, std::ostream& out, std::o
       *stream << svg;
       check_written(*stream, stream_name(to));
     } else {
-      std::unique_ptr<FileSystem> fs = make_real_file_system();
-      write_bytes(*fs, output, svg);
-      fs->commit();
+      return run_alone("scenario-tool", {output}, err, [&](FileSystem& fs) {
+        write_bytes(fs, output, svg);
+        fs.commit();
+        return kExitOk;
+      });
     }
   } catch (const FileError& e) {
     err << "scenario-tool: " << e.what() << '\n';

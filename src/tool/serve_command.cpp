@@ -14,6 +14,7 @@ int serve_command(const std::vector<std::string>&, std::ostream&, std::ostream&)
 #else
 #include <charconv>
 
+#include "authoring/catalogue.h"
 #include "authoring/render_text.h"
 #include "authoring/report.h"
 #include "preview/server.h"
@@ -84,6 +85,11 @@ int serve_command(const std::vector<std::string>& args, std::ostream& out, std::
   preview.paths = scenario.paths;
   preview.port = port_of(options);
   preview.polling = options.has("--poll");
+  preview.explain = [](std::string_view asked) -> std::optional<std::string> {
+    const EntrySpec* entry = find_any_entry(asked);
+    if (entry == nullptr) return std::nullopt;
+    return explain_entry(*entry);
+  };
   return run_preview(preview, diagnostics_of, out, err);
 }
 

@@ -1,6 +1,7 @@
 #include "tool/source_writing.h"
 
 #include "platform/file_system.h"
+#include "startup/folder_run.h"
 #include "startup/startup.h"
 
 namespace brevanto {
@@ -8,23 +9,30 @@ namespace brevanto {
 int write_text_sources(const ScenarioPaths& paths, std::string_view line_description,
                        std::string_view service_description, bool keep_existing, std::ostream& out,
                        std::ostream& err) {
-  auto fs = make_real_file_system();
-  try {
-    for (const std::string& path : {paths.line_description, paths.service_description}) {
-      if (keep_existing && fs->exists(path)) {
-        err << "scenario-tool: '" << path << "' exists; new never replaces a file\n";
+  return write_text_files({{paths.line_description, line_description},
+                           {paths.service_description, service_description}},
+                          keep_existing, out, err);
+}
+
+int write_text_files(const std::vector<TextFile>& files, bool keep_existing, std::ostream& out,
+                     std::ostream& err) {
+  std::vector<std::string> paths;
+  for (const TextFile& file : files) paths.push_back(file.path);
+  const int status = run_alone("scenario-tool", paths, err, [&](FileSystem& fs) {
+    for (const TextFile& file : files) {
+      if (keep_existing && fs.exists(file.path)) {
+        err << "scenario-tool: '" << file.path << "' exists; new never replaces a file\n";
         return kExitFileError;
       }
     }
-    write_bytes(*fs, paths.line_description, line_description);
-    write_bytes(*fs, paths.service_description, service_description);
-    fs->commit();
-  } catch (const FileError& e) {
-    err << "scenario-tool: " << e.what() << '\n';
-    return kExitFileError;
+    for (const TextFile& file : files) write_bytes(fs, file.path, file.bytes);
+    fs.commit();
+    return kExitOk;
+  });
+  if (status == kExitOk) {
+    for (const TextFile& file : files) out << file.path << '\n';
   }
-  out << paths.line_description << '\n' << paths.service_description << '\n';
-  return kExitOk;
+  return status;
 }
 
 }  // namespace brevanto

@@ -1,6 +1,7 @@
 #include "tool/tool.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ std::optional<std::string> help_asked(const std::string& command,
   return std::nullopt;
 }
 
+// The program itself failed (no memory, no thread): never 1, which is the
+// integrity check's.
+constexpr int kExitInternal = 70;
+
 // Runs one command; its exit status.
 int run_command(const std::string& command, const std::vector<std::string>& args, std::ostream& out,
                 std::ostream& err) {
@@ -55,6 +60,14 @@ int run_command(const std::string& command, const std::vector<std::string>& args
   } catch (const UsageError& e) {
     err << "scenario-tool: " << e.message << "\n(see 'scenario-tool --help')\n";
     return kExitUsage;
+  } catch (const FileError& e) {
+    err << "scenario-tool: " << e.what() << '\n';
+    return kExitFileError;
+  } catch (const std::exception& e) {
+    // Whatever else ends a run early says so: exit status 1 is the
+    // integrity check's alone.
+    err << "scenario-tool: " << command << " stopped: " << e.what() << '\n';
+    return kExitInternal;
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "finish/build.h"
+#include "model/rounding.h"
 #include "platform/memory_file_system.h"
 
 namespace brevanto {
@@ -73,12 +75,7 @@ Build built(const Probe& p) {
   Build b;
   b.identity = {"Prova", "P1"};
   b.paths = scenario_paths("s", b.identity);
-  MemoryFileSystem fs;
-  fs.files()[b.paths.line_description] = p.line;
-  fs.files()[b.paths.service_description] = p.service;
-  std::ostringstream out, err;
-  Console console{out, err};
-  memorizza_percorso(b, fs, console, 1);
+  build_in_memory(b, SourcePair{p.line, p.service}, 1);
   return b;
 }
 
@@ -95,6 +92,39 @@ TEST(CatalogueTest, EveryEntryTakesExactlyTheValuesItLists) {
     // One value short: the sentinel's keyword is taken as the last value.
     const Build short_one = built(probe(entry, entry.values.size() - 1, sentinel));
     EXPECT_FALSE(sentinel.set(short_one)) << "takes more values than it lists";
+  }
+}
+
+// The line (from 1) on which `text` begins in `file`.
+int32_t line_of(const std::string& file, const std::string& text) {
+  const size_t at = file.find(text);
+  int32_t line = 1;
+  for (size_t k = 0; k < at; ++k) line += file[k] == '\n' ? 1 : 0;
+  return line;
+}
+
+TEST(CatalogueTest, EveryEntryLaysItsObjectsWhereItsCellRuleSays) {
+  for (const EntrySpec& entry : entry_catalogue()) {
+    SCOPED_TRACE(std::string(entry.keyword));
+    const Probe p = probe(entry, entry.values.size(), sentinel_for(entry));
+    const std::string& file = entry.source == Source::kLineDescription ? p.line : p.service;
+    const int32_t line = line_of(file, std::string(entry.keyword) + ",");
+    const Build b = built(p);
+    std::vector<int64_t> cells;
+    for (const PlacedObject& o : b.placed) {
+      if (o.entry.source == entry.source && o.entry.line == line) cells.push_back(o.cell);
+    }
+    if (entry.cell == CellRule::kNone) {
+      EXPECT_TRUE(cells.empty());
+      EXPECT_TRUE(entry.section == Section::kGeneral || entry.values[0].unit != "m" ||
+                  entry.word == "curva");
+      continue;
+    }
+    EXPECT_EQ(entry.values[0].unit, "m");
+    const int64_t x = std::stoll(std::string(entry.values[0].example));
+    const int64_t cell = entry.cell == CellRule::kObject ? object_cell(x) : rnd(x / 50.0);
+    EXPECT_EQ(std::find(cells.begin(), cells.end(), cell) != cells.end(), entry.lays_object)
+        << "cell " << cell;
   }
 }
 

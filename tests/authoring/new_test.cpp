@@ -15,8 +15,10 @@ TEST(NewTest, WritesASoundScenarioAndNeverReplacesAFile) {
   const std::string dir = folder.path();
   const ToolRun made = tool({"new", "--dir", dir, "--name", "Nuova", "--code", "N1"});
   EXPECT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(made.out,
-            join_path(dir, "Nuova_linea.txt") + "\n" + join_path(dir, "Nuova_N1-.txt") + "\n");
+  EXPECT_EQ(made.out, join_path(dir, "Nuova_linea.txt") + "\n" + join_path(dir, "Nuova_N1-.txt") +
+                          "\n" + join_path(dir, "Nuova_N1_scheda_treno.txt") + "\n" +
+                          join_path(dir, "Nuova_N1_rallentamenti.txt") + "\n" +
+                          join_path(dir, "Nuova_N1_note.txt") + "\n");
   const ToolRun checked = tool({"check", "--dir", dir, "--name", "Nuova", "--code", "N1"});
   EXPECT_EQ(checked.status, 0);
   EXPECT_EQ(checked.err, "");

@@ -142,13 +142,28 @@ test('the page draws the plan, the strips and the objects, with no console error
   await page.close();
 });
 
-test('hovering an object shows what it is and the FILE:LINE that put it there', async () => {
+test('hovering an object shows what it is, the FILE:LINE that put it there and its values by name', async () => {
   const page = await open(embedded.server.url);
   const signal = page.locator('#plan g.object', { has: page.locator('title', { hasText: /^signal/ }) }).first();
   await signal.hover();
   const tip = page.locator('#tooltip');
   await tip.waitFor({ state: 'visible' });
-  assert.match(await tip.innerText(), /^signal at \d+ m, cell \d+, Brevanto_L47100-\.txt:\d+$/);
+  assert.match(await tip.innerText(), /^signal at \d+ m, cell \d+, Brevanto_L47100-\.txt:\d+/);
+  // Then the entry's values, by name and meaning.
+  await tip.locator('li', { hasText: /^posizione \d+ m: where the signal stands$/ }).waitFor();
+  const text = await tip.innerText();
+  assert.match(text, /\nsegnale \(Brevanto_L47100-\.txt:\d+\): a signal\n/);
+  for (const name of ['sx', 's1', 's2', 's3', 'rapp', 'dx', 'd1', 'd2', 'd3', 'tempo']) {
+    assert.match(text, new RegExp(`\\n${name} -?\\d+: `), name);
+  }
+  // A click keeps them in the side panel, linked to what explain says.
+  await signal.click();
+  const link = page.locator('#object a');
+  await link.waitFor();
+  assert.equal(await link.getAttribute('href'), '/explain?entry=segnale');
+  const explained = await page.evaluate(async (href) => (await fetch(href)).text(), '/explain?entry=segnale');
+  assert.match(explained, /^segnale: a signal\n[\s\S]*\n {2}11\. tempo \(/);
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
 

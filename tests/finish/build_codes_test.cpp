@@ -181,6 +181,31 @@ TEST(BuildCodes, EveryCodeFromASmallScenario) {
       EXPECT_EQ(fs.files().count(*compiled) != 0, c.compiled) << *compiled;
     }
     EXPECT_EQ(err.str(), "");  // rejections are never shown by the build
+
+    // The build in memory comes to the same outcome without writing, and its
+    // writing step then gives the very files the whole build wrote.
+    Build m;
+    m.identity = b.identity;
+    m.paths = b.paths;
+    m.status.position = kUntouched;
+    std::optional<std::string> line;
+    if (c.line) line = crlf(*c.line);
+    const MemoryBuildEnd end = build_in_memory(m, SourcePair{line, crlf(c.service)}, 1);
+    EXPECT_FALSE(end.integrity_failure);
+    EXPECT_EQ(m.status.code, c.code);
+    EXPECT_EQ(m.status.position, c.position);
+    EXPECT_FALSE(end.left.line_description);
+    EXPECT_EQ(end.left.service_description.has_value(), c.service_left);
+    EXPECT_FALSE(end.service_read && end.left.service_description);
+    MemoryFileSystem written;
+    if (m.has_track) write_compiled_files(m, written);
+    for (const std::string* compiled :
+         {&b.paths.geometry_file, &b.paths.slot_file, &b.paths.track_file}) {
+      EXPECT_EQ(written.files().count(*compiled), fs.files().count(*compiled)) << *compiled;
+      if (fs.files().count(*compiled) != 0) {
+        EXPECT_EQ(written.files()[*compiled], fs.files()[*compiled]);
+      }
+    }
   }
 }
 

@@ -24,7 +24,7 @@ struct InMemoryBuild {
   MemoryFileSystem fs;
 };
 
-std::unique_ptr<InMemoryBuild> build_in_memory(const GeneratedSources& sources) {
+std::unique_ptr<InMemoryBuild> build_generated(const GeneratedSources& sources) {
   auto run = std::make_unique<InMemoryBuild>();
   run->b.identity = {"Grande", "G1"};
   run->b.paths = scenario_paths("/s", run->b.identity);
@@ -45,7 +45,7 @@ std::map<int, int64_t> object_counts(const std::vector<TrackCell>& track) {
 void expect_accepted(int32_t length, uint64_t seed) {
   SCOPED_TRACE("length " + std::to_string(length) + ", seed " + std::to_string(seed));
   const GeneratedSources sources = generate_scenario(length, seed);
-  const auto run = build_in_memory(sources);
+  const auto run = build_generated(sources);
   const Build& b = run->b;
   ASSERT_EQ(b.status.code, 0) << "line " << b.status.line << ", position " << b.status.position;
   for (const Warning& warning : b.warnings)

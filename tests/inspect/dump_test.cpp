@@ -2,7 +2,10 @@
 // back as text and JSON.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
+#include <limits>
+#include <random>
 #include <sstream>
 
 #include "finish/encoders.h"
@@ -230,7 +233,7 @@ TEST(DumpRecognition, ByNameAndSize) {
   } cases[] = {
       {"S_linea.dat", geometry, "geometry file"},
       {"dir/S_LINEA.DAT", geometry, "geometry file"},
-      {"S_linea.dat", std::string(15 * 141, '\0'), "track file"},  // too small for a geometry file
+      {"S_linea.dat", std::string(15 * 141, '\0'), ""},  // a track file, named as none is
       {"S_C.dat", track, "track file"},
       {"S_C.DAT", track, "track file"},
       {"S_C.dat", geometry, ""},  // not a multiple of 15 bytes
@@ -258,6 +261,27 @@ TEST(DumpRecognition, ByNameAndSize) {
 
 namespace brevanto {
 namespace {
+
+// Bytes of no file at all, the same on every run.
+std::string random_bytes(size_t n) {
+  std::mt19937 random(25);
+  std::string bytes(n, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+std::string with_object(Build b, size_t cell, uint8_t kind) {
+  b.track[cell].oggetto = kind;
+  return track_file_bytes(b);
+}
+
+// A geometry file with the real of the element at `at` replaced.
+std::string with_real(std::string bytes, size_t at, double value) {
+  const auto bits = std::bit_cast<uint64_t>(value);
+  for (int i = 0; i < 8; ++i)
+    bytes[at + 2 + static_cast<size_t>(i)] = static_cast<char>(bits >> (8 * i));
+  return bytes;
+}
 
 // A compiled file is dumped only when a build could have written it; a
 // truncated or inconsistent one is refused with the reason.
@@ -299,6 +323,23 @@ TEST(DumpRecognition, FilesNoBuildWritesAreRefusedWithTheReason) {
        "not a track file: it holds 100 cells; a build writes 141 to 20141"},
       {"S_C.sim", std::string(87 * 34 - 1, '\0'),
        "not a slot file: the bytes do not make exactly 87 slot records"},
+      // Named like a geometry file, of a track file's size: no build names one so.
+      {"S_linea.dat", track_file_bytes(track_fixture()),
+       "not a geometry file: its size, 2115 bytes, is outside the 28004 to 20139964 a build "
+       "writes"},
+      {"S_C.dat", random_bytes(15 * 141),
+       "not a track file: cell 0 holds an object of kind 132 (oggetto), which no build writes"},
+      {"S_C.dat", with_object(track_fixture(), 140, 7),
+       "not a track file: cell 140 holds an object of kind 7 (oggetto), which no build writes"},
+      {"S_linea.dat", random_bytes(139964),
+       "not a geometry file: metre 0 of the x coordinate (at byte 0) has the element type "
+       "16004; there are only 0 (empty), 2 (integer) and 5 (real)"},
+      {"S_linea.dat", with_real(geometry, 8, std::numeric_limits<double>::quiet_NaN()),
+       "not a geometry file: metre 2 of the x coordinate (at byte 8) is not a number, which a "
+       "build never writes"},
+      {"S_linea.dat", with_real(geometry, half + 18, -std::numeric_limits<double>::infinity()),
+       "not a geometry file: metre 3 of the y coordinate (at byte 70000) is infinite, which a "
+       "build never writes"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;

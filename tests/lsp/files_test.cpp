@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 namespace brevanto::lsp {
 namespace {
 
@@ -17,6 +22,43 @@ TEST(Files, UrisAndPathsRoundTrip) {
   // A Windows drive, as editors spell it.
   EXPECT_EQ(path_of_uri("file:///c%3A/Scenari/Val_linea.txt"), "c:/Scenari/Val_linea.txt");
   EXPECT_EQ(uri_of_path("c:/Scenari/Val_linea.txt"), "file:///c%3A/Scenari/Val_linea.txt");
+}
+
+// A folder named by a file URI as editors spell it (on Windows a drive:
+// "file:///c%3A/Users/..."), with a name beyond ASCII: the real disk reads and
+// lists it, and the pair is found.
+TEST(Files, TheRealDiskReadsTheFolderAFileUriNames) {
+  namespace fs = std::filesystem;
+  const std::string random = std::to_string(std::random_device()());
+  const fs::path folder = fs::temp_directory_path() / (u8"brevanto-uri-Val\u00e8-" +
+                                                       std::u8string(random.begin(), random.end()));
+  fs::create_directories(folder);
+  const auto write = [&](const std::u8string& name, const std::string& text) {
+    std::ofstream(folder / name, std::ios::binary) << text;
+  };
+  write(u8"Val\u00e8_linea.txt", "[generale]\r\n");
+  write(u8"Val\u00e8_P1-.txt", "[generale]\r\n[fine]\r\n");
+  const std::u8string generic = folder.generic_u8string();
+  std::string path(generic.begin(), generic.end());
+  if (path.size() > 1 && path[1] == ':') path[0] = static_cast<char>(std::tolower(path[0]));
+  const std::string uri = uri_of_path(path + "/Val\xC3\xA8_P1-.txt");
+  // A drive letter's colon is escaped, as VS Code writes it.
+  if (!path.starts_with("/")) {
+    EXPECT_EQ(uri.substr(0, 13), "file:///" + path.substr(0, 1) + "%3A/");
+  }
+
+  const std::optional<std::string> opened = path_of_uri(uri);
+  ASSERT_TRUE(opened);
+  const Disk disk = real_disk();
+  EXPECT_EQ(disk.read(*opened), "[generale]\r\n[fine]\r\n");
+  const std::vector<std::string> names = disk.list(folder_of(*opened));
+  EXPECT_EQ(names, (std::vector<std::string>{"Val\xC3\xA8_P1-.txt", "Val\xC3\xA8_linea.txt"}));
+  const std::optional<Pair> pair = pair_of(*opened, names);
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(pair->name, "Val\xC3\xA8");
+  EXPECT_EQ(pair->code, "P1");
+  EXPECT_EQ(disk.read(pair->line_path()), "[generale]\r\n");
+  fs::remove_all(folder);
 }
 
 TEST(Files, PairsAreReadOffTheNamesOfTheFolder) {

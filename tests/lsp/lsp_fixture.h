@@ -5,6 +5,7 @@
 
 #include "crlf.h"
 #include "lsp/server.h"
+#include "platform/file_system.h"
 #include "sources/embedded_scenario.h"
 
 namespace brevanto::lsp {
@@ -18,8 +19,11 @@ struct LspFixture {
       {kFolder + "/Brevanto_linea.txt", crlf(embedded::linea)},
       {kFolder + "/Brevanto_L47100-.txt", crlf(embedded::treno)},
   };
+  // Files that are there but cannot be read, and why.
+  std::map<std::string, std::string> unreadable;
   Disk server_disk() {
     return Disk{[this](const std::string& path) -> std::optional<std::string> {
+                  if (unreadable.count(path)) throw FileError("read", path, unreadable[path]);
                   auto it = disk.find(path);
                   if (it == disk.end()) return std::nullopt;
                   return it->second;

@@ -1,6 +1,6 @@
--- Neovim's own LSP client against `scenario-tool lsp`: diagnostics with their
--- ranges and messages, the outline, and the quick fix that makes one go.
-local tool = os.getenv('SCENARIO_TOOL')
+-- Neovim's own LSP client against `scenario-tool lsp`, started by the
+-- documented recipe (init.lua): diagnostics with their ranges and messages,
+-- the outline, and the quick fix that makes one go.
 local work = os.getenv('SCENARIO_WORK')
 local failures = {}
 
@@ -25,12 +25,30 @@ local function by_code(buf, code)
   return nil
 end
 
+-- The id of the scenario-tool client attached to `buf`, on 0.7 and later.
+local function attached(buf)
+  if vim.lsp.get_clients then
+    local clients = vim.lsp.get_clients({ bufnr = buf, name = 'scenario-tool' })
+    return clients[1] and clients[1].id
+  end
+  for id, client in pairs(vim.lsp.buf_get_clients(buf)) do
+    if client.name == 'scenario-tool' then return id end
+  end
+  return nil
+end
+
 local function run()
   vim.cmd('edit ' .. work .. '/Prova_P1-.txt')
   local buf = vim.api.nvim_get_current_buf()
-  local client_id = vim.lsp.start_client({ name = 'scenario-tool', cmd = { tool, 'lsp' }, root_dir = work })
-  check(client_id ~= nil, 'the server did not start')
-  vim.lsp.buf_attach_client(buf, client_id)
+  vim.wait(10000, function() return attached(buf) ~= nil end, 20)
+  local client_id = attached(buf)
+  check(client_id ~= nil, 'the recipe started no server for the service description')
+  -- The line description of the same folder shares the client.
+  vim.cmd('split ' .. work .. '/Prova_linea.txt')
+  local line_buf = vim.api.nvim_get_current_buf()
+  vim.wait(10000, function() return attached(line_buf) ~= nil end, 20)
+  check(attached(line_buf) == client_id, 'the line description has a client of its own')
+  vim.cmd('close')
 
   local arrived = vim.wait(20000, function() return #vim.diagnostic.get(buf) >= 2 end, 20)
   check(arrived, 'no diagnostics arrived')
@@ -66,8 +84,23 @@ local function run()
   local keyword = hover(21, 3)
   check(keyword:find('**segnale**: a signal', 1, true) == 1, 'hover on a keyword: ' .. keyword)
   local position = hover(21, 13)
-  check(position:find('read as 1400; lands in cell 29, at 1400 m; after the build it holds: signal (line 22)',
-                      1, true) ~= nil, 'hover on a position: ' .. position)
+  check(position:find('read as 1400; lands in cell 29 (1400 m, as `dump` shows its objects); after the build it '
+                      .. 'holds: signal (line 22)', 1, true) ~= nil, 'hover on a position: ' .. position)
+
+  -- The names of the values and the kinds of the fields, asked as any client
+  -- asks (Neovim shows inlay hints from 0.10 and semantic tokens from 0.9).
+  local range = { start = { line = 21, character = 0 }, ['end'] = { line = 22, character = 0 } }
+  local answers = vim.lsp.buf_request_sync(buf, 'textDocument/inlayHint',
+    { textDocument = params.textDocument, range = range }, 10000)
+  local hints = answers and answers[client_id] and answers[client_id].result or {}
+  local labels = {}
+  for _, h in ipairs(hints) do table.insert(labels, h.label) end
+  check(table.concat(labels, ' ') == 'posizione: sx: s1: s2: s3: rapp: dx: d1: d2: d3: tempo:',
+        'inlay hints: ' .. table.concat(labels, ' '))
+  answers = vim.lsp.buf_request_sync(buf, 'textDocument/semanticTokens/full', params, 10000)
+  local data = answers and answers[client_id] and answers[client_id].result and answers[client_id].result.data or {}
+  check(#data > 0 and #data % 5 == 0 and data[1] == 0 and data[2] == 0 and data[3] == 10,
+        'semantic tokens: ' .. vim.inspect({ unpack(data, 1, 10) }))
   local symbols = vim.lsp.buf_request_sync(buf, 'textDocument/documentSymbol', params, 10000)
   local outline = symbols and symbols[client_id] and symbols[client_id].result or {}
   local names = {}

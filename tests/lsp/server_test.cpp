@@ -217,6 +217,30 @@ TEST(Server, ShowsAMissingPartnerAtTheTopOfTheFileThatIsThere) {
   EXPECT_EQ(out[kLineUri]["diagnostics"][1]["code"], "near-keyword");
 }
 
+TEST(Server, SaysWhyTheOtherFileCannotBeReadInsteadOfBuilding) {
+  LspFixture f;
+  const std::string service = kFolder + "/Brevanto_L47100-.txt";
+  f.unreadable[service] = "it is larger than 67108864 bytes, more than it may hold";
+  f.initialize();
+  f.open(kLineUri, crlf(embedded::linea));
+  std::map<std::string, Json> out = f.published();
+  ASSERT_EQ(out.size(), 2u);
+  const Json& there = out[kServiceUri]["diagnostics"];
+  ASSERT_EQ(there.size(), 1u);
+  EXPECT_EQ(there[0]["range"], range(0, 0, 0));
+  EXPECT_EQ(there[0]["code"], "unreadable-file");
+  EXPECT_EQ(there[0]["message"], "cannot read '" + service + "': " + f.unreadable[service]);
+  const Json& here = out[kLineUri]["diagnostics"];
+  ASSERT_EQ(here.size(), 1u);
+  EXPECT_EQ(here[0]["message"], "not built: Brevanto_L47100-.txt beside it cannot be read");
+  // Once it can be read, the pair is built again and the refusal is gone.
+  f.unreadable.clear();
+  f.change(kLineUri, 2, Json::array({{{"text", crlf(embedded::linea)}}}));
+  out = f.published();
+  EXPECT_EQ(out[kLineUri]["diagnostics"], Json::array());
+  EXPECT_EQ(out[kServiceUri]["diagnostics"], Json::array());
+}
+
 TEST(Server, CoalescesChangesAndKeepsTheLatestText) {
   LspFixture f;
   f.initialize();
@@ -287,6 +311,17 @@ TEST(Server, OutlinesSectionsAndEntries) {
   EXPECT_EQ(names[13], "  signal at 1400 m / segnale");
   EXPECT_EQ(symbols[3]["range"], Json({{"start", {{"line", 11}, {"character", 0}}},
                                        {"end", {{"line", 18}, {"character", 88}}}}));
+
+  // The field stream reads a line end as a comma: a name on the next line is
+  // the station's all the same, and the entry reaches to it.
+  f.change(kServiceUri, 2, Json::array({{{"range", range(12, 70, 72)}, {"text", "\r\n"}}}));
+  const Json spread = f.request("textDocument/documentSymbol",
+                                {{"textDocument", {{"uri", kServiceUri}}}})["result"];
+  const Json& first = spread[3]["children"][0];
+  EXPECT_EQ(first["name"], "INIZIO");
+  EXPECT_EQ(first["range"], Json({{"start", {{"line", 12}, {"character", 0}}},
+                                  {"end", {{"line", 13}, {"character", 6}}}}));
+  EXPECT_EQ(spread[3]["children"][1]["name"], "Milano - P.ta venezia");
 }
 
 }  // namespace
@@ -318,20 +353,31 @@ TEST(Server, HoversOverKeywordsAndValues) {
                           "signal stands\n2. `sx`, 32-bit: "))
       << keyword;
   EXPECT_TRUE(keyword.ends_with("```\nsegnale, 1400, 2, 4, 1, 1, 0, 2, 2, 1, 1, 255\n``` @0-7"));
-  EXPECT_EQ(hover(21, 13),
-            "`segnale`, value 1. `posizione` (m), 32-bit: where the signal stands\n\nread as 1400; "
-            "lands in cell 29, at 1400 m; after the build it holds: signal (line 22), speed limit "
-            "90 km/h, gradient 0, adhesion 100 @12-16");
-  EXPECT_EQ(hover(3, 12), "`sabbia`, value 1. `sand`, 16-bit: sand\n\nread as 1 @11-14");
+  // A position's cell in the metres `dump` shows for it.
+  const std::string position = hover(21, 13);
+  EXPECT_TRUE(position.starts_with(
+      "`segnale`, value 1. `posizione` (m), 32-bit: where the signal stands\n\nread as 1400; "
+      "lands in cell 29 (1400 m, as `dump` shows its objects); after the build it holds: signal "
+      "(line 22), speed limit 90 km/h, gradient 0, adhesion 100\n\nrule: (posizione + 100) / 50 "
+      "at most N, else code-15"))
+      << position;
+  EXPECT_TRUE(position.ends_with(" @12-16")) << position;
+  const std::string speed = hover(8, 16);  // velocita, 0, 90: a profile cell
+  EXPECT_NE(speed.find("lands in cell 0 (0-50 m)"), std::string::npos) << speed;
+  const std::string tempo = hover(21, 52);
+  EXPECT_TRUE(tempo.starts_with("`segnale`, value 11. `tempo`")) << tempo;
+  EXPECT_NE(tempo.find("\n\nbuild: the cell's tempo byte when sx is 2"), std::string::npos);
+  EXPECT_TRUE(hover(3, 12).starts_with("`sabbia`, value 1. `sand`, 16-bit: sand\n\nread as 1\n\n"));
+  EXPECT_TRUE(hover(3, 12).ends_with(" @11-14"));
   EXPECT_EQ(hover(3, 17),
             "`sabbia` takes 1 values: this field is read as the next keyword field @17-18");
   EXPECT_EQ(hover(0, 3), "null");  // the section header
   EXPECT_EQ(hover(99, 0), "null");
 
   f.change(kServiceUri, 2, Json::array({{{"range", range(3, 11, 14)}, {"text", "100000"}}}));
-  EXPECT_EQ(hover(3, 12),
-            "`sabbia`, value 1. `sand`, 16-bit: sand\n\ntoo wide for its field (-32768 to 32767): "
-            "the build fails with code 25 @11-17");
+  EXPECT_TRUE(hover(3, 12).starts_with(
+      "`sabbia`, value 1. `sand`, 16-bit: sand\n\ntoo wide for its field (-32768 to 32767): "
+      "the build fails with code 25"));
 }
 
 TEST(Server, CompletesKeywordsOfTheSectionWithTheirValues) {
@@ -349,15 +395,78 @@ TEST(Server, CompletesKeywordsOfTheSectionWithTheirValues) {
     for (const Json& item : items) out.push_back(item["label"]);
     return out;
   };
-  EXPECT_EQ(labels(16, 5), (std::vector<std::string>{"pendenza", "curvas5", "montagna",
+  // What is typed filters; before it, every entry of the section.
+  EXPECT_EQ(labels(16, 5), std::vector<std::string>{"pendenza"});
+  EXPECT_EQ(labels(16, 2), (std::vector<std::string>{"pendenza", "curvas5", "montagna",
                                                      "indicatori_vmax", "cartello_indicatore"}));
   const Json item = f.request("textDocument/completion", at(kLineUri, 16, 5))["result"][0];
-  EXPECT_EQ(item["textEdit"]["newText"], "pendenza, ${1:0}, ${2:0}");
+  EXPECT_EQ(item["textEdit"]["newText"], "pendenza, ${1:position}, ${2:gradient}");
   EXPECT_EQ(item["textEdit"]["range"], range(16, 2, 5));
   EXPECT_EQ(item["insertTextFormat"], 2);
-  EXPECT_EQ(labels(2, 0).size(), 8u);      // the general section's entries
-  EXPECT_TRUE(labels(16, 5).size() == 5);  // the body's
-  EXPECT_TRUE(labels(2, 33).empty());      // a value
+  EXPECT_EQ(labels(2, 0).size(), 8u);  // the general section's entries
+  EXPECT_TRUE(labels(2, 33).empty());  // a value
+
+  // An editor without snippets gets the entry with its example values.
+  LspFixture plain;
+  plain.initialize();
+  plain.open(kLineUri, line);
+  const Json first = plain.request("textDocument/completion", at(kLineUri, 16, 5))["result"][0];
+  EXPECT_EQ(first["textEdit"]["newText"], "pendenza, 0, 0");
+  EXPECT_EQ(first["insertTextFormat"], 1);
+}
+
+// Every value named where it stands, also when its entry runs over lines;
+// every field told by what the reading makes of it.
+TEST(Server, NamesEveryValueAndTellsEveryField) {
+  LspFixture f;
+  const Json capabilities = f.request("initialize", {{"capabilities", Json::object()}})["result"];
+  EXPECT_EQ(capabilities["capabilities"]["inlayHintProvider"], true);
+  EXPECT_EQ(capabilities["capabilities"]["semanticTokensProvider"]["full"], true);
+  const Json types = capabilities["capabilities"]["semanticTokensProvider"]["legend"]["tokenTypes"];
+  f.open(kServiceUri,
+         "[generale]\r\n"
+         "-- the clock\r\n"
+         "orologio, 7, 0, 45, 9\r\n"
+         "segnale, 1400, 2, 4\r\n"
+         "  1, 1, 0, 2, 2, 1, 1, 255\r\n"
+         "[fine]\r\n");
+  auto hints = [&](int from, int to) {
+    const Json span = {{"start", {{"line", from}, {"character", 0}}},
+                       {"end", {{"line", to}, {"character", 0}}}};
+    return f.request("textDocument/inlayHint",
+                     {{"textDocument", {{"uri", kServiceUri}}}, {"range", span}})["result"];
+  };
+  std::vector<std::string> named;
+  for (const Json& h : hints(3, 5)) {
+    named.push_back(std::to_string(h["position"]["line"].get<int>()) + ":" +
+                    std::to_string(h["position"]["character"].get<int>()) + " " +
+                    h["label"].get<std::string>());
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{
+                       "3:9 posizione:", "3:15 sx:", "3:18 s1:", "4:2 s2:", "4:5 s3:", "4:8 rapp:",
+                       "4:11 dx:", "4:14 d1:", "4:17 d2:", "4:20 d3:", "4:23 tempo:"}));
+  const Json all = hints(0, 9);
+  EXPECT_EQ(all.size(), 14u);  // the clock's three and the signal's eleven
+
+  const Json data = f.request("textDocument/semanticTokens/full",
+                              {{"textDocument", {{"uri", kServiceUri}}}})["result"]["data"];
+  ASSERT_EQ(data.size() % 5, 0u);
+  std::vector<std::string> told;
+  int64_t line = 0, character = 0;
+  for (size_t i = 0; i < data.size(); i += 5) {
+    line += data[i].get<int64_t>();
+    character = data[i].get<int64_t>() == 0 ? character + data[i + 1].get<int64_t>()
+                                            : data[i + 1].get<int64_t>();
+    told.push_back(std::to_string(line) + ":" + std::to_string(character) + "+" +
+                   std::to_string(data[i + 2].get<int>()) + " " +
+                   types[data[i + 3].get<size_t>()].get<std::string>());
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "0:0+10 namespace", "1:0+12 comment", "2:0+8 keyword",  "2:10+1 number",
+                      "2:13+1 number",    "2:16+2 number",  "2:20+1 ignored", "3:0+7 keyword",
+                      "3:9+4 number",     "3:15+1 number",  "3:18+1 number",  "4:2+1 number",
+                      "4:5+1 number",     "4:8+1 number",   "4:11+1 number",  "4:14+1 number",
+                      "4:17+1 number",    "4:20+1 number",  "4:23+3 number",  "5:0+6 namespace"}));
 }
 
 }  // namespace

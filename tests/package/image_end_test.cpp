@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "package/images.h"
+#include "package/package_mark.h"
 
 namespace brevanto {
 namespace {
@@ -140,6 +141,10 @@ TEST(ImageEndTest, RealExecutablesEndAtTheirLastByte) {
     EXPECT_EQ(image.fault, "") << path;
     EXPECT_EQ(image.end, bytes.size()) << path;
   }
+  // The installer's mark lies once in its loaded parts, whatever copies its
+  // debugging information holds.
+  const std::string bytes = slurp(std::string(BREVANTO_BIN_DIR) + installer);
+  EXPECT_TRUE(find_mark(bytes, end_of(bytes).loaded));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "package/image_end.h"
+#include "package/package_mark.h"
 #include "package/payload.h"
 
 namespace brevanto::test {
@@ -16,7 +18,7 @@ inline void put(std::string& bytes, uint64_t at, uint64_t value, int width) {
 }
 
 struct Extent {
-  uint32_t type = 1;  // sections only: 8 takes no room in the file
+  uint32_t type = 1;  // a section's (8 takes no room in the file) or a segment's (1 is loaded)
   uint64_t offset = 0;
   uint64_t size = 0;
 };
@@ -38,6 +40,7 @@ inline std::string elf64(uint64_t size, const std::vector<Extent>& segments, uin
   put(bytes, 58, 64, 2);
   put(bytes, 60, sections.size(), 2);
   for (size_t i = 0; i < segments.size(); ++i) {
+    put(bytes, 64 + 56 * i, segments[i].type, 4);
     put(bytes, 64 + 56 * i + 8, segments[i].offset, 8);
     put(bytes, 64 + 56 * i + 32, segments[i].size, 8);
   }
@@ -83,6 +86,22 @@ inline std::string pe32plus(uint64_t size, const PeLayout& layout) {
   }
   bytes.resize(size);
   return bytes;
+}
+
+// The image with an empty mark at `at`, as the stock installer carries it.
+inline std::string with_empty_mark(std::string image, size_t at) {
+  return image.replace(at, kMarkSize, encode_mark(PackageMark{}));
+}
+
+// What `package` makes of a stock image and a tail (payload and trailer):
+// the image with its mark filled for the tail, then the tail.
+inline std::string packaged(std::string image, const std::string& tail) {
+  const ImageEnd end = executable_image_end(image.size(), [&](uint64_t offset, uint64_t length) {
+    return offset >= image.size() ? std::string() : image.substr(offset, length);
+  });
+  if (const std::optional<size_t> at = find_mark(image, end.loaded))
+    image.replace(*at, kMarkSize, encode_mark(mark_of_tail(tail)));
+  return image + tail;
 }
 
 // The package with its trailer's version and lengths changed and the checksum

@@ -13,10 +13,20 @@ const std::string kImage = test::elf64(1064, {{1, 0, 1000}}, 1000, {{1, 200, 700
 constexpr ScenarioTexts kTexts{"Prova\nP1\n",     "linea\n",         "treno\n",
                                "note \xC3\xA0\n", "rallentamenti\n", "scheda\n"};
 
-PackageReading read_bytes(const std::string& bytes) {
-  return read_package(bytes.size(), [&](uint64_t offset, uint64_t length) {
-    return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
-  });
+// Read as an image carrying `mark`; by default the mark of the bytes after
+// kImage, as `package` writes it.
+PackageReading read_bytes(const std::string& bytes, std::optional<PackageMark> mark = {}) {
+  if (!mark) {
+    mark = bytes.size() > kImage.size()
+               ? mark_of_tail(std::string_view(bytes).substr(kImage.size()))
+               : PackageMark{};
+  }
+  return read_package(
+      bytes.size(),
+      [&](uint64_t offset, uint64_t length) {
+        return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
+      },
+      *mark);
 }
 
 std::string package_of(const ScenarioTexts& texts) {
@@ -31,7 +41,7 @@ TEST(PackageReaderTest, ReadsBackTheTextsItCarries) {
   for (const ScenarioTextKind& kind : kScenarioTextKinds) {
     EXPECT_EQ(reading.texts().*kind.text, kTexts.*kind.text) << kind.file_name;
   }
-  EXPECT_EQ(read_bytes(kImage).kind, PackageReading::Kind::kStock);
+  EXPECT_EQ(read_bytes(kImage, PackageMark{}).kind, PackageReading::Kind::kStock);
 }
 
 // A signing tool appends the signature after the payload, at a multiple of
@@ -44,15 +54,20 @@ TEST(PackageReaderTest, ASignatureAddedAfterwardsHidesNothing) {
     test::put(bytes, 0x58 + 112 + 36, 0x100, 4);
     return bytes + std::string(0x100, 'S');
   };
-  const PackageReading stock = read_bytes(signed_file(image));
+  const PackageReading stock = read_bytes(signed_file(image), PackageMark{});
   EXPECT_EQ(stock.kind, PackageReading::Kind::kStock);
   EXPECT_TRUE(stock.is_signed);
-  const PackageReading package = read_bytes(signed_file(image + encode_package_tail(kTexts)));
+  const std::string tail = encode_package_tail(kTexts);
+  const PackageReading package = read_bytes(signed_file(image + tail), mark_of_tail(tail));
   ASSERT_EQ(package.kind, PackageReading::Kind::kScenario) << package.damage;
   EXPECT_EQ(package.texts().note, kTexts.note);
-  std::string flipped = signed_file(image + encode_package_tail(kTexts));
+  std::string flipped = signed_file(image + tail);
   flipped[0x600 + 2] ^= 1;
-  EXPECT_EQ(read_bytes(flipped).damage, "its checksum does not match its content");
+  EXPECT_EQ(read_bytes(flipped, mark_of_tail(tail)).damage,
+            "its checksum does not match its content");
+  // A signing tool that drops the scenario: the mark still expects it.
+  EXPECT_EQ(read_bytes(signed_file(image), mark_of_tail(tail)).damage,
+            "its scenario is missing: the file was cut where its program ends, or stripped");
 }
 
 // The trailer's bytes, field by field: what every installer of this format
@@ -69,8 +84,19 @@ TEST(PackageReaderTest, TrailerLayout) {
   EXPECT_EQ(tail.substr(0, 9), "Prova\nP1\n");
 }
 
+// Cut at any byte from the image's end to the last: never the stock
+// installer, never a scenario.
+TEST(PackageReaderTest, APackageCutAnywhereAfterItsImageIsDamaged) {
+  const std::string sound = package_of(kTexts);
+  const PackageMark mark = mark_of_tail(std::string_view(sound).substr(kImage.size()));
+  for (size_t cut = kImage.size(); cut < sound.size(); ++cut) {
+    EXPECT_EQ(read_bytes(sound.substr(0, cut), mark).kind, PackageReading::Kind::kDamaged) << cut;
+  }
+}
+
 TEST(PackageReaderTest, RefusesEveryKindOfDamage) {
   const std::string sound = package_of(kTexts);
+  const PackageMark sound_mark = mark_of_tail(std::string_view(sound).substr(kImage.size()));
   std::string flipped = sound;
   flipped[kImage.size() + 3] ^= 0x20;
   ScenarioTexts escaping = kTexts, clashing = kTexts, not_1252 = kTexts, no_code = kTexts;
@@ -83,16 +109,23 @@ TEST(PackageReaderTest, RefusesEveryKindOfDamage) {
     const char* what;
     std::string package;
     const char* damage;
+    std::optional<PackageMark> mark = std::nullopt;  // else the mark of the bytes after the image
   } cases[] = {
-      {"a flipped payload byte", flipped, "its checksum does not match its content"},
+      {"a flipped payload byte", flipped, "its checksum does not match its content", sound_mark},
       {"the last byte cut", sound.substr(0, sound.size() - 1),
-       "its end is missing: the file was cut or changed"},
+       "its end is missing: the file was cut or changed", sound_mark},
       {"cut within the payload", sound.substr(0, kImage.size() + 20),
-       "its end is missing: the file was cut or changed"},
+       "its end is missing: the file was cut or changed", sound_mark},
+      {"cut where the image ends", kImage,
+       "its scenario is missing: the file was cut where its program ends, or stripped", sound_mark},
       {"cut within the image", sound.substr(0, kImage.size() - 100),
-       "the file is shorter than its own program: it was cut"},
+       "the file is shorter than its own program: it was cut", sound_mark},
       {"bytes appended to the stock installer", kImage + "downloaded twice",
-       "its end is missing: the file was cut or changed"},
+       "its end is missing: the file was cut or changed", PackageMark{}},
+      {"a scenario after a stock installer", sound,
+       "its program was not packaged with the scenario after it", PackageMark{}},
+      {"another package's scenario", package_of(not_1252),
+       "its scenario is not the one its program was packaged with", sound_mark},
       {"a trailer claiming more than the file holds",
        test::with_trailer(sound, kImage.size(), [](Trailer& t) { t.text_lengths[2] += 1000; }),
        "it claims more bytes than the file holds"},
@@ -117,7 +150,7 @@ TEST(PackageReaderTest, RefusesEveryKindOfDamage) {
        "its note.txt, line 2: not Windows-1252 text"},
   };
   for (const Case& c : cases) {
-    const PackageReading reading = read_bytes(c.package);
+    const PackageReading reading = read_bytes(c.package, c.mark);
     EXPECT_EQ(reading.kind, PackageReading::Kind::kDamaged) << c.what;
     EXPECT_EQ(reading.damage, c.damage) << c.what;
   }

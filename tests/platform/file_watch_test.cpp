@@ -45,6 +45,33 @@ TEST_P(FileWatchTest, SeesTheWatchedFilesOnly) {
   EXPECT_EQ(watch.wait(150ms), FileWatch::Event::kTimeout);
 }
 
+// A folder deleted and made again (a stash, an archive unpacked anew) is
+// followed: the new folder's files are watched as the old one's were.
+TEST_P(FileWatchTest, FollowsAFolderDeletedAndMadeAgain) {
+  write("a.txt", "one");
+  FileWatch watch(folder_, {"a.txt"}, GetParam());
+  std::filesystem::remove_all(folder_);
+  EXPECT_EQ(watch.wait(2s), FileWatch::Event::kChanged);
+  EXPECT_EQ(watch.wait(300ms), FileWatch::Event::kTimeout);
+  std::filesystem::create_directory(folder_);
+  write("a.txt", "two, longer");
+  EXPECT_EQ(watch.wait(2s), FileWatch::Event::kChanged);
+  while (watch.wait(300ms) == FileWatch::Event::kChanged) {
+  }
+  write("a.txt", "three, longer still");
+  EXPECT_EQ(watch.wait(2s), FileWatch::Event::kChanged);
+  // Moved away and replaced: the folder of that name is the one watched.
+  std::filesystem::rename(folder_, folder_ + ".old");
+  std::filesystem::create_directory(folder_);
+  while (watch.wait(300ms) == FileWatch::Event::kChanged) {
+  }
+  std::ofstream(folder_ + ".old/a.txt") << "not watched any more";
+  EXPECT_EQ(watch.wait(300ms), FileWatch::Event::kTimeout);
+  write("a.txt", "four");
+  EXPECT_EQ(watch.wait(2s), FileWatch::Event::kChanged);
+  std::filesystem::remove_all(folder_ + ".old");
+}
+
 INSTANTIATE_TEST_SUITE_P(NotifiedAndPolling, FileWatchTest, testing::Values(false, true));
 
 }  // namespace

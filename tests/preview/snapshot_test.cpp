@@ -40,6 +40,35 @@ struct Fixture {
   Snapshot make() const { return make_snapshot(7, id, paths, texts, where_they_point); }
 };
 
+// An object's entry is read again from the source, value by value, even when
+// its values run over several lines.
+TEST(PreviewSnapshot, AnObjectNamesItsEntryAndEachValue) {
+  Fixture f;
+  const Snapshot shipped = f.make();
+  const nlohmann::json signal = nlohmann::json::parse(*object_json(shipped, 29));
+  EXPECT_EQ(signal["entry"], "segnale");
+  EXPECT_EQ(signal["source"], "service");
+  ASSERT_EQ(signal["values"].size(), 11u);
+  EXPECT_EQ(signal["values"][0]["name"], "posizione");
+  EXPECT_EQ(signal["values"][0]["value"], 1400);
+  EXPECT_EQ(signal["values"][0]["unit"], "m");
+  EXPECT_EQ(signal["values"][10]["name"], "tempo");
+  EXPECT_EQ(signal["values"][10]["value"], 255);
+  const nlohmann::json board = nlohmann::json::parse(*object_json(shipped, 12));
+  EXPECT_EQ(board["entry"], "cartello_indicatore");
+  EXPECT_EQ(board["values"][1]["value"], "(Stazione    )(P.ta venezia)(a 250M      )");
+  EXPECT_FALSE(object_json(shipped, 0));   // no object
+  EXPECT_FALSE(object_json(shipped, -1));  // no cell
+  EXPECT_FALSE(object_json(shipped, 100000));
+
+  const std::string one_line = "segnale,    1400,   2, 4, 1,  1, 0,    2,  2,1,1, 255";
+  std::string& service = *f.texts.service_description;
+  service.replace(service.find(one_line), one_line.size(),
+                  "segnale,    1400,   2, 4, 1\r\n  1, 0,    2,  2,1,1, 77");
+  const nlohmann::json spread = nlohmann::json::parse(*object_json(f.make(), 29));
+  EXPECT_EQ(spread["values"][10]["value"], 77);
+}
+
 TEST(PreviewSnapshot, TheStateNamesTheScenarioItsStationsAndItsPicture) {
   const Fixture f;
   const Snapshot snap = f.make();

@@ -161,7 +161,8 @@ TEST_F(PackageTest, InstallsWhatAnInstallerConfiguredWithTheFolderInstalls) {
   // The stock installer, the payload and the trailer, nothing else.
   std::array<std::string, 6> storage;
   const std::string stock = slurp(fsys::path(BREVANTO_BIN_DIR) / "brevanto");
-  EXPECT_EQ(slurp(packaged / "collina"), stock + encode_package_tail(fixture_texts(storage)));
+  EXPECT_EQ(slurp(packaged / "collina"),
+            test::packaged(stock, encode_package_tail(fixture_texts(storage))));
 
   fsys::copy_file(fsys::path(BREVANTO_TEST_BIN_DIR) / "second_installer", configured / "collina");
   for (const fsys::path& folder : {packaged, configured}) {
@@ -184,6 +185,10 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
   std::array<std::string, 6> storage;
   ScenarioTexts escaping = fixture_texts(storage);
   escaping.identity = "../x\nR2024\n";
+  // strip rewrites the file from its headers and drops what follows them.
+  ASSERT_EQ(run("strip -o " + quoted(root_ / "stripped") + " " + quoted(root_ / "sound")), 0);
+  const std::string stripped = slurp(root_ / "stripped");
+  fsys::remove(root_ / "stripped");
   const struct Case {
     const char* what;
     std::string package;
@@ -192,14 +197,19 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
       {"a flipped payload byte", flipped, "its checksum does not match its content"},
       {"a cut file", sound.substr(0, sound.size() - 1000),
        "its end is missing: the file was cut or changed"},
+      {"cut where its program ends", sound.substr(0, stock.size()),
+       "its scenario is missing: the file was cut where its program ends, or stripped"},
+      {"stripped", stripped,
+       "its scenario is missing: the file was cut where its program ends, or stripped"},
       {"a trailer claiming more than the file holds",
        test::with_trailer(sound, stock.size(), [](Trailer& t) { ++t.text_lengths[1]; }),
        "it claims more bytes than the file holds"},
       {"an unknown version",
        test::with_trailer(sound, stock.size(), [](Trailer& t) { t.version = 7; }),
        "its format version 7 is unknown to this installer"},
-      {"an empty payload", stock + encode_package_tail(ScenarioTexts{}), "it carries no scenario"},
-      {"a name that leaves the folder", stock + encode_package_tail(escaping),
+      {"an empty payload", test::packaged(stock, encode_package_tail(ScenarioTexts{})),
+       "it carries no scenario"},
+      {"a name that leaves the folder", test::packaged(stock, encode_package_tail(escaping)),
        "its identity: NAME '../x' holds '/', which a file name may not hold (not / \\ : * ? \" < > "
        "|)"},
   };
@@ -211,8 +221,8 @@ TEST_F(PackageTest, DamagedPackagesAreRefusedAndNothingIsWritten) {
     const Outcome installed = run_caught(quoted(folder / "collina"), root_);
     EXPECT_EQ(installed.status, 3) << c.what;
     EXPECT_EQ(installed.out, "") << c.what;
-    EXPECT_EQ(installed.err, std::string("brevanto: this scenario package is damaged (") +
-                                 c.damage + "); nothing was installed: download it again\n")
+    EXPECT_EQ(installed.err, std::string("collina: this scenario package is damaged (") + c.damage +
+                                 "); nothing was installed: download it again\n")
         << c.what;
     EXPECT_EQ(files_of(folder, "collina").size(), 0u) << c.what;
     std::set<std::string> beside;
@@ -242,7 +252,10 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
        "? "
        "\" < > |)\n"},
       {"a text that Windows-1252 cannot write", "note.txt", "Note", "Note \xE2\x88\x9E", "",
-       "/note.txt:1: error: not Windows-1252 text\n"},
+       "/note.txt:1:6: error: expected a character that Windows-1252 can write, found U+221E\n"},
+      {"a Windows-1252 text where UTF-8 is expected", "note.txt", "Note", "Not\xE0", "",
+       "/note.txt:1:4: error: expected UTF-8 text, found the byte 0xE0, which starts no UTF-8 "
+       "character there\n"},
   };
   for (const Case& c : cases) {
     const fsys::path scenario = root_ / "scenario";
@@ -264,15 +277,108 @@ TEST_F(PackageTest, RefusesAScenarioThatItsCheckRejects) {
   }
 }
 
+std::string tool_path() {
+  return quoted(fsys::path(BREVANTO_BIN_DIR) / "scenario-tool");
+}
+
+// The author's folder with its sources' and documents' line ends as given.
+void author_folder(const fsys::path& dir, bool crlf) {
+  fsys::create_directory(dir);
+  ASSERT_EQ(run(tool_path() + " new --dir " + quoted(dir) + " --name Prova --code P1 >/dev/null"),
+            0);
+  spit(dir / "Prova_P1_note.txt", "NOTE\r\nLa citt\xE0 \x80 vicina.\r\n");
+  if (crlf) return;
+  for (const auto& entry : fsys::directory_iterator(dir)) {
+    std::string text = slurp(entry.path());
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    spit(entry.path(), text);
+  }
+}
+
+// A package made from the author's folder installs what `build` makes of
+// the folder, and its documents (with CR LF line ends, as every document).
+TEST_F(PackageTest, PackagesTheAuthorsOwnFolder) {
+  for (const bool crlf : {true, false}) {
+    const fsys::path dir = root_ / "author", built = root_ / "built",
+                     installed = root_ / "installed";
+    author_folder(dir, crlf);
+    fsys::copy(dir, built);
+    EXPECT_EQ(
+        run(tool_path() + " build --dir " + quoted(built) + " --name Prova --code P1 >/dev/null"),
+        0);
+    fsys::create_directory(installed);
+    const Outcome made = run_caught(tool_path() + " package --dir " + quoted(dir) +
+                                        " --name Prova --code P1 -o " + quoted(installed / "prova"),
+                                    root_);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, "ok\n");
+    EXPECT_EQ(run_caught(quoted(installed / "prova"), root_).status, 0) << crlf;
+    const auto files = files_of(installed, "prova");
+    EXPECT_EQ(files.size(), 6u) << crlf;
+    for (const char* name : {"Prova_linea.dat", "Prova_P1.sim", "Prova_P1.dat"}) {
+      EXPECT_EQ(files.at(name), slurp(built / name)) << name << crlf;
+    }
+    author_folder(root_ / "crlf", true);
+    for (const char* name :
+         {"Prova_P1_scheda_treno.txt", "Prova_P1_rallentamenti.txt", "Prova_P1_note.txt"}) {
+      EXPECT_EQ(files.at(name), slurp(root_ / "crlf" / name)) << name << crlf;
+      if (crlf) {
+        EXPECT_EQ(files.at(name), slurp(dir / name)) << name;
+      }
+    }
+    for (const fsys::path& folder : {dir, built, installed, root_ / "crlf"})
+      fsys::remove_all(folder);
+  }
+}
+
+// What keeps an author's folder from being packaged, named at its place.
+TEST_F(PackageTest, RefusesAnAuthorsFolderItCannotCarry) {
+  const fsys::path dir = root_ / "author";
+  const struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;  // the file's new bytes; empty: the file is removed
+    int status;
+    std::string message;  // after DIR/
+  } cases[] = {
+      {"a missing document", "Prova_P1_rallentamenti.txt", "", 3,
+       "Prova_P1_rallentamenti.txt' is missing: a package carries it to the player; write it in "
+       "Windows-1252 beside the sources (scenario-tool new writes a short one to start from)\n"},
+      {"a byte Windows-1252 leaves undefined", "Prova_P1_note.txt", "NOTE\r\nab\x9D\r\n", 2,
+       "Prova_P1_note.txt:2:3: error: expected Windows-1252 text, found the byte 0x9D, which "
+       "Windows-1252 leaves undefined\n"},
+      {"a carriage return alone in a source", "Prova_linea.txt", "[generale]\rx\r\n", 2,
+       "Prova_linea.txt:1:11: error: expected a line end of CR LF or LF, found a carriage return "
+       "alone\n"},
+  };
+  for (const Case& c : cases) {
+    author_folder(dir, true);
+    if (c.bytes.empty()) {
+      fsys::remove(dir / c.file);
+    } else {
+      spit(dir / c.file, c.bytes);
+    }
+    const Outcome made = run_caught(tool_path() + " package --dir " + quoted(dir) +
+                                        " --name Prova --code P1 -o " + quoted(root_ / "package"),
+                                    root_);
+    EXPECT_EQ(made.status, c.status) << c.what;
+    EXPECT_NE(made.err.find((dir / "").string() + c.message), std::string::npos)
+        << c.what << ": " << made.err;
+    EXPECT_FALSE(fsys::exists(root_ / "package")) << c.what;
+    fsys::remove_all(dir);
+  }
+}
+
 // A Windows executable as the stock installer: the package is its bytes and
 // the scenario's, and a package given as the stock has its scenario replaced.
 TEST_F(PackageTest, PackagesWithAWindowsStockAndReplacesAPackagesScenario) {
-  const fsys::path stock = fsys::path(BREVANTO_FIXTURES) / "executables" / "tiny_stripped.exe";
+  const fsys::path stock = root_ / "stock.exe";
+  spit(stock, test::with_empty_mark(test::pe32plus(0x800, {{{1, 0x400, 0x400}}}), 0x500));
   ASSERT_EQ(package(kScenario, root_ / "first.exe", root_, " --installer " + quoted(stock)).status,
             0);
   std::array<std::string, 6> storage;
   ScenarioTexts texts = fixture_texts(storage);
-  EXPECT_EQ(slurp(root_ / "first.exe"), slurp(stock) + encode_package_tail(texts));
+  EXPECT_EQ(slurp(root_ / "first.exe"), test::packaged(slurp(stock), encode_package_tail(texts)));
 
   const fsys::path other = root_ / "other";
   fsys::copy(kScenario, other);
@@ -282,11 +388,41 @@ TEST_F(PackageTest, PackagesWithAWindowsStockAndReplacesAPackagesScenario) {
           .status,
       0);
   texts.identity = "Altro\nA1\n";
-  EXPECT_EQ(slurp(root_ / "second.exe"), slurp(stock) + encode_package_tail(texts));
+  EXPECT_EQ(slurp(root_ / "second.exe"), test::packaged(slurp(stock), encode_package_tail(texts)));
+}
+
+// Only an installer of this project, known by its mark, is a stock to
+// package with; the refusal says what STOCK must be.
+TEST_F(PackageTest, RefusesAnExecutableThatIsNoInstallerOfThisProject) {
+  const std::string must =
+      ": STOCK must be the brevanto (brevanto.exe for Windows) that comes with scenario-tool, or a "
+      "package made with it\n";
+  spit(root_ / "script", "#!/bin/sh\n");
+  const fsys::path tool = fsys::path(BREVANTO_BIN_DIR) / "scenario-tool";
+  const struct Case {
+    fsys::path stock;
+    std::string why;
+  } cases[] = {
+      {"/bin/ls", ""},
+      {tool, ""},
+      {fsys::path(BREVANTO_FIXTURES) / "executables" / "tiny_stripped.exe", ""},
+      {root_ / "script", " (it is neither an ELF nor a PE executable)"},
+  };
+  for (const Case& c : cases) {
+    const Outcome made =
+        package(kScenario, root_ / "package", root_, " --installer " + quoted(c.stock));
+    EXPECT_EQ(made.status, 2) << c.stock;
+    EXPECT_EQ(made.err.substr(made.err.rfind("scenario-tool:")),
+              "scenario-tool: " + c.stock.string() + " is not an installer of this project" +
+                  c.why + must)
+        << c.stock;
+    EXPECT_FALSE(fsys::exists(root_ / "package")) << c.stock;
+  }
 }
 
 TEST_F(PackageTest, RefusesASignedStockInstaller) {
-  std::string stock = test::pe32plus(0x700, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x600, 0x100});
+  std::string stock = test::with_empty_mark(
+      test::pe32plus(0x700, {{{1, 0x400, 0x200}}, 0, 0, 0, 0x600, 0x100}), 0x500);
   spit(root_ / "signed.exe", stock);
   const Outcome made = package(kScenario, root_ / "package.exe", root_,
                                " --installer " + quoted(root_ / "signed.exe"));
@@ -313,14 +449,16 @@ TEST_F(PackageTest, ASectionCountThatWrapsIsRefusedWithoutACrash) {
   const Outcome installed = run_caught(quoted(folder / "collina"), root_);
   EXPECT_EQ(installed.status, 3);
   EXPECT_EQ(installed.err,
-            "brevanto: this scenario package is damaged (its header tables are too large); "
+            "collina: this scenario package is damaged (its header tables are too large); "
             "nothing was installed: download it again\n");
   EXPECT_EQ(files_of(folder, "collina").size(), 0u);
 
   const Outcome made =
       package(kScenario, root_ / "package", root_, " --installer " + quoted(folder / "collina"));
   EXPECT_EQ(made.status, 2);
-  EXPECT_NE(made.err.find("its header tables are too large"), std::string::npos) << made.err;
+  EXPECT_NE(made.err.find(" is not an installer of this project (its header tables are too large)"),
+            std::string::npos)
+      << made.err;
   EXPECT_FALSE(fsys::exists(root_ / "package"));
 }
 

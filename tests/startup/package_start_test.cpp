@@ -27,7 +27,8 @@ struct Start {
 };
 
 // Starts the installer whose executable `fs` holds at kExecutable, read
-// through `read` when given.
+// through `read` when given; its mark is the one `package` writes for the
+// bytes after kImage.
 Start start(MemoryFileSystem& fs, const ReadPart& read = {}) {
   std::ostringstream out, err;
   Console console{out, err};
@@ -36,7 +37,11 @@ Start start(MemoryFileSystem& fs, const ReadPart& read = {}) {
     return offset >= bytes.size() ? std::string() : bytes.substr(offset, length);
   };
   Start result;
-  result.status = start_installer(fs, console, bytes.size(), read ? read : from_bytes, "/s");
+  const PackageMark mark = bytes.size() > kImage.size()
+                               ? mark_of_tail(std::string_view(bytes).substr(kImage.size()))
+                               : PackageMark{};
+  result.status =
+      start_installer(fs, console, bytes.size(), read ? read : from_bytes, encode_mark(mark), "/s");
   result.out = out.str();
   result.err = err.str();
   return result;
@@ -76,6 +81,27 @@ TEST(PackageStartTest, APackageInstallsItsOwnScenarioWithTheSameRun) {
   EXPECT_EQ(fs.files().count(in_folder("Brevanto_L47100.sim")), 0u);
 }
 
+// A mark that is no mark's (a flipped byte of the program) installs nothing.
+TEST(PackageStartTest, AnUnreadableMarkInstallsNothing) {
+  MemoryFileSystem fs;
+  fs.files()[kExecutable] = kImage;
+  std::ostringstream out, err;
+  Console console{out, err};
+  std::string mark = encode_mark({});
+  mark[16] = 7;
+  EXPECT_EQ(start_installer(
+                fs, console, kImage.size(),
+                [&](uint64_t offset, uint64_t length) {
+                  return offset >= kImage.size() ? std::string() : kImage.substr(offset, length);
+                },
+                mark, "/s"),
+            3);
+  EXPECT_EQ(err.str(),
+            "brevanto: this scenario package is damaged (its package mark is unreadable); "
+            "nothing was installed: download it again\n");
+  EXPECT_EQ(names(fs), std::set<std::string>{kExecutable});
+}
+
 TEST(PackageStartTest, AnExecutableThatCannotBeReadInstallsNothing) {
   MemoryFileSystem fs;
   fs.files()[kExecutable] = kImage;
@@ -89,7 +115,7 @@ TEST(PackageStartTest, AnExecutableThatCannotBeReadInstallsNothing) {
 
   std::ostringstream out, err;
   Console console{out, err};
-  EXPECT_EQ(own_scenario("/nonexistent/brevanto", console).refused, 3);
+  EXPECT_EQ(own_scenario("/nonexistent/brevanto", encode_mark({}), console).refused, 3);
   EXPECT_EQ(err.str().rfind("brevanto: cannot open '/nonexistent/brevanto': ", 0), 0u) << err.str();
 }
 

@@ -2,6 +2,7 @@
 // were, writes nothing outside DIR (or -o), and says what went wrong.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/memory_file_system.h"
 #include "tool/commands.h"
@@ -327,6 +329,63 @@ TEST_F(FileSafetyTest, AnOutputLinkedToNoRegularFileIsNeverRenamedOver) {
   }
   EXPECT_EQ(slurp(outside + "/kept.svg"), "kept");
   EXPECT_FALSE(fsys::exists(outside + "/missing"));
+}
+
+// Every command that writes: its arguments, with the folder it writes into.
+std::vector<std::vector<std::string>> writing_commands(const std::string& dir) {
+  const std::string scenario = std::string(BREVANTO_FIXTURES) + "/second_scenario";
+  return {
+      {"build", "--dir", dir, "--name", "P", "--code", "C1"},
+      {"plan", "--dir", dir, "--name", "P", "--code", "C1", "-o", dir + "/p.svg"},
+      {"generate", "--dir", dir, "--name", "G", "--code", "C1", "--length", "20000"},
+      {"new", "--dir", dir, "--name", "N", "--code", "C1"},
+      {"package", scenario, "-o", dir + "/package", "--installer",
+       std::string(BREVANTO_BIN_DIR) + "/brevanto"},
+  };
+}
+
+TEST_F(FileSafetyTest, OnlyRegularFilesNamedLikeATemporaryAreCleanedUp) {
+  build_scenario();
+  // A folder, a FIFO and a link of the temporaries' pattern belong to someone else.
+  fsys::create_directory(dir_ + "/.brevanto-1-2.tmp");
+  put("dir/.brevanto-1-2.tmp/inside", "kept");
+  ASSERT_EQ(::mkfifo((dir_ + "/.brevanto-1-3.tmp").c_str(), 0644), 0);
+  fsys::create_symlink(root_ + "/outside/Evil_linea.txt", dir_ + "/.brevanto-1-4.tmp");
+  for (const std::vector<std::string>& args : writing_commands(dir_)) {
+    put("dir/.brevanto-99-0.tmp", "left by a killed run");
+    const ToolRun run = tool(args);
+    EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+    EXPECT_FALSE(fsys::exists(dir_ + "/.brevanto-99-0.tmp")) << args[0];
+    EXPECT_EQ(slurp(dir_ + "/.brevanto-1-2.tmp/inside"), "kept");
+    EXPECT_TRUE(fsys::is_fifo(dir_ + "/.brevanto-1-3.tmp"));
+    EXPECT_TRUE(fsys::is_symlink(dir_ + "/.brevanto-1-4.tmp"));
+  }
+  EXPECT_EQ(slurp(root_ + "/outside/Evil_linea.txt"), "not the author's");
+}
+
+TEST_F(FileSafetyTest, EveryCommandThatWritesWaitsForTheFoldersLock) {
+  build_scenario();
+  const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const std::vector<std::string>& args : writing_commands(dir_)) {
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::string line = std::string(BREVANTO_BIN_DIR) + "/scenario-tool";
+    for (const std::string& arg : args) line += " '" + arg + "'";
+    const std::string err = root_ + "/outside/err";
+    const std::string done = root_ + "/outside/done";
+    const std::string command = "(" + line + " >/dev/null 2>" + err + "; echo $? >" + done + ") &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_FALSE(fsys::exists(done)) << args[0] << " did not wait";
+    EXPECT_EQ(slurp(err), "scenario-tool: waiting for another run in '" + dir_ + "' to end\n")
+        << args[0];
+    ASSERT_EQ(::flock(fd, LOCK_UN), 0);
+    for (int i = 0; i < 600 && slurp(done).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(slurp(done), "0\n") << args[0] << ": " << slurp(err);
+    fsys::remove(done);
+  }
+  ::close(fd);
 }
 
 // A stream whose every write fails, as standard output does on a full disk.

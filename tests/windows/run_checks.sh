@@ -5,7 +5,7 @@
 # Usage: run_checks.sh CHECK LINUX_BIN_DIR BREVANTO_EXE SCENARIO_TOOL_EXE PROBE_EXE [SCENARIO_DIR]
 #   CHECK: install | large_build | held_file | waiting | errore (BREVANTO_EXE: an installer
 #   whose scenario fails the integrity check) | package | damaged_package (SCENARIO_DIR: the
-#   scenario folder to package)
+#   scenario folder to package) | authoring_package
 set -euo pipefail
 check=$1 linux=$2 brevanto_exe=$3 tool_exe=$4 probe=$5 scenario=${6:-}
 work=$(mktemp -d)
@@ -131,19 +131,50 @@ case "$check" in
     wine windows/package.exe || fail "package.exe ended with status $?"
     same_files linux windows
     ;;
-  damaged_package)
-    # A package cut short: the message box says it is damaged, exit status
-    # 3, and nothing is written beside it.
+  authoring_package)
+    # The author's folder as new writes it, packaged with the Windows
+    # installer: under Wine it writes the compiled files that the Linux build
+    # of the folder makes, and the folder's documents byte for byte.
     mkdir windows
+    "$linux/scenario-tool" new --dir author --name Prova --code P1 >/dev/null ||
+      fail "new ended with status $?"
+    cp -r author built
+    "$linux/scenario-tool" build --dir built --name Prova --code P1 >/dev/null ||
+      fail "build ended with status $?"
+    "$linux/scenario-tool" package --dir author --name Prova --code P1 -o windows/prova.exe \
+      --installer "$brevanto_exe" >/dev/null || fail "the Windows package was not made"
+    wine windows/prova.exe || fail "prova.exe ended with status $?"
+    for f in Prova_linea.dat Prova_P1.sim Prova_P1.dat; do
+      cmp built/$f windows/$f || fail "$f differs from the build's"
+    done
+    for f in Prova_P1_scheda_treno.txt Prova_P1_rallentamenti.txt Prova_P1_note.txt; do
+      cmp author/$f windows/$f || fail "$f differs from the folder's"
+    done
+    [ "$(ls -A windows | wc -l)" = 7 ] || fail "not six files beside the package: $(ls -A windows)"
+    ;;
+  damaged_package)
+    # A package cut short, cut where its program ends, or stripped: the
+    # message box, which begins with the package's own name, says it is
+    # damaged and why; exit status 3, and nothing is written beside it.
     "$linux/scenario-tool" package "$scenario" -o whole.exe --installer "$brevanto_exe" \
       >/dev/null 2>&1 || fail "the Windows package was not made"
-    head -c -100 whole.exe >windows/package.exe
-    report=$(wine "$probe" windows/package.exe | tr -d '\r')
-    echo "$report"
-    grep -qx 'message box: brevanto: this scenario package is damaged (its end is missing: the file was cut or changed); nothing was installed: download it again' \
-      <<<"$report" || fail "no message box saying the package is damaged"
-    grep -qx 'exit status: 3' <<<"$report" || fail "exit status is not 3"
-    [ "$(ls -A windows)" = package.exe ] || fail "files were written: $(ls -A windows)"
+    cut_end='its end is missing: the file was cut or changed'
+    missing='its scenario is missing: the file was cut where its program ends, or stripped'
+    for damage in cut_short cut_at_program_end stripped; do
+      rm -rf windows && mkdir windows
+      case $damage in
+        cut_short) head -c -100 whole.exe >windows/package.exe; why=$cut_end ;;
+        cut_at_program_end)
+          head -c "$(stat -c %s "$brevanto_exe")" whole.exe >windows/package.exe; why=$missing ;;
+        stripped) x86_64-w64-mingw32-strip -o windows/package.exe whole.exe; why=$missing ;;
+      esac
+      report=$(wine "$probe" windows/package.exe | tr -d '\r')
+      echo "$damage: $report"
+      grep -qxF "message box: package: this scenario package is damaged ($why); nothing was installed: download it again" \
+        <<<"$report" || fail "$damage: no message box saying the package is damaged"
+      grep -qx 'exit status: 3' <<<"$report" || fail "$damage: exit status is not 3"
+      [ "$(ls -A windows)" = package.exe ] || fail "$damage: files were written: $(ls -A windows)"
+    done
     ;;
   *)
     fail "unknown check $check"

@@ -122,14 +122,61 @@ function installPanZoom() {
   });
 }
 
-// What an object is, shown while the pointer is over it: its SVG title.
+// --- the objects: what each is, and the entry that put it there -------------
+
+// The entry of the object in a cell with its values by name (the server's
+// /object), once per version and cell; null when no entry put it there.
+const objects = new Map();
+async function objectOf(cell) {
+  const key = `${page.state.version}:${cell}`;
+  if (!objects.has(key)) {
+    objects.set(key, fetch(`/object?cell=${cell}`, { cache: 'no-store' })
+      .then((res) => (res.ok ? res.json() : null)).catch(() => null));
+  }
+  return objects.get(key);
+}
+
+function explainUrl(entry) {
+  return `/explain?entry=${encodeURIComponent(entry)}`;
+}
+
+// "posizione 1400 m: where the signal stands", one line a value.
+function valueLines(object) {
+  return object.values.map((v) => {
+    const unit = v.unit && typeof v.value === 'number' ? ` ${v.unit}` : '';
+    return `${v.name} ${v.value}${unit}: ${v.meaning}`;
+  });
+}
+
+function objectHeading(object) {
+  const file = page.state.sources[object.source].file;
+  return `${object.entry} (${file}:${object.line}): ${object.meaning}`;
+}
+
+// What an object is, shown while the pointer is over it: its SVG title, then
+// its entry's values by name and meaning.
 function installTooltip() {
   const tip = $('tooltip');
+  let over = null;
   $('plan').addEventListener('mouseover', (e) => {
     const g = e.target.closest && e.target.closest('g.object');
-    if (!g) return;
-    tip.textContent = g.querySelector('title').textContent;
+    if (!g || g === over) return;
+    over = g;
+    tip.replaceChildren(g.querySelector('title').textContent);
     tip.hidden = false;
+    objectOf(g.dataset.cell).then((object) => {
+      if (over !== g || !object) return;
+      const list = document.createElement('ul');
+      list.replaceChildren(...valueLines(object).map((text) => {
+        const li = document.createElement('li');
+        li.textContent = text;
+        return li;
+      }));
+      const heading = document.createElement('div');
+      heading.className = 'entry';
+      heading.textContent = objectHeading(object);
+      tip.append(heading, list);
+    });
   });
   $('plan').addEventListener('mousemove', (e) => {
     tip.style.left = `${e.clientX + 14}px`;
@@ -137,8 +184,54 @@ function installTooltip() {
   });
   $('plan').addEventListener('mouseout', (e) => {
     const g = e.target.closest && e.target.closest('g.object');
-    if (g && !g.contains(e.relatedTarget)) tip.hidden = true;
+    if (g && !g.contains(e.relatedTarget)) {
+      tip.hidden = true;
+      over = null;
+    }
   });
+  // A press and release on an object without dragging keeps it (the drag's
+  // pointer capture makes the plan the target of the click itself).
+  let pressed = null;
+  $('plan').addEventListener('pointerdown', (e) => {
+    const g = e.target.closest && e.target.closest('g.object');
+    pressed = g ? { g, x: e.clientX, y: e.clientY } : null;
+  });
+  $('plan').addEventListener('pointerup', (e) => {
+    if (!pressed || Math.hypot(e.clientX - pressed.x, e.clientY - pressed.y) > 4) return;
+    showObject(pressed.g).catch((err) => setStatus(String(err), true));
+    pressed = null;
+  });
+}
+
+// The object clicked, kept in the side panel with a link to what its entry
+// and values mean.
+async function showObject(g) {
+  const panel = $('object');
+  const object = await objectOf(g.dataset.cell);
+  const title = document.createElement('p');
+  title.textContent = g.querySelector('title').textContent;
+  const parts = [title];
+  if (object) {
+    const heading = document.createElement('p');
+    heading.textContent = objectHeading(object);
+    const table = document.createElement('table');
+    table.replaceChildren(...object.values.map((v) => {
+      const row = document.createElement('tr');
+      for (const text of [v.name, `${v.value}${v.unit && typeof v.value === 'number' ? ` ${v.unit}` : ''}`, v.meaning]) {
+        const cell = document.createElement('td');
+        cell.textContent = text;
+        row.append(cell);
+      }
+      return row;
+    }));
+    const link = document.createElement('a');
+    link.href = explainUrl(object.entry);
+    link.target = '_blank';
+    link.textContent = `what ${object.entry} and each of its values mean`;
+    parts.push(heading, table, link);
+  }
+  panel.replaceChildren(...parts);
+  panel.hidden = false;
 }
 
 async function drawPlan(steps = {}) {
