@@ -25,7 +25,7 @@ void BM_PreviewSnapshot(benchmark::State& state, Scenario scenario) {
 void BM_PlanSvg(benchmark::State& state, Scenario scenario) {
   const Build& b = built(scenario, Stage::kFinished, true);
   const PlanInput in{
-      b.track, b.slots, plan_path(b.grid), {}, plan_curvature(b.grid, b.track.size())};
+      b.track, b.slots, plan_path(b.grid), {}, plan_curvature(b.grid, b.track.size()), {}};
   for (auto _ : state) benchmark::DoNotOptimize(plan_svg(in).size());
 }
 

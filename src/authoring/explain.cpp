@@ -113,6 +113,10 @@ constexpr Explanation kExplanations[] = {
     {"code-25-outside-track", "an entry outside the track",
      "The entry's cell lies before cell 0 or past the track's last cell.", "abbattimento, -100, 1",
      "Give a position on the track."},
+    {"code-25-outside-geometry", "a curve past the end of the plan geometry",
+     "The plan geometry is computed metre by metre up to the line's length plus 7000 m; a "
+     "curve that runs past that metre cannot be computed.",
+     "curvas5, 34000, 2000   (on a line of 28000 m)", "End the curve before the line's end."},
     {"code-25-text-too-long", "a text longer than its field",
      "A station name or board text is kept with a 16-bit byte count: at most 65535 bytes.",
      "stazione, ..., (a name of 70000 characters)", "Shorten the text."},
@@ -160,6 +164,14 @@ constexpr Explanation kExplanations[] = {
      "A tunnel that starts 150 m or less after the previous one ends takes type 3.",
      "montagna, 0, 500, 1\nmontagna, 600, 1000, 2",
      "Leave more than 150 m between the tunnels, or give type 3 yourself."},
+    {"tunnel-empty", "a tunnel that covers no cell",
+     "A tunnel covers the cells from its start to its end; one that ends before it starts, or "
+     "within the same 50 m, covers none and is left out.",
+     "montagna, 7400, 6300, 1", "Give the start first, then the end."},
+    {"unclosed-quote", "a text whose double quote is not closed on its line",
+     "A text that opens with a double quote runs to the next double quote, across lines: "
+     "every entry in between, '[fine]' included, becomes part of the text.",
+     "cartello_indicatore, 550, \"(Stazione)(Centrale)", "Close the quote, or leave quotes out."},
     {"stop-marker-replaces", "a station stop marker replaces another object",
      "The stop marker takes its cell whatever stood there; the object named is lost.",
      "segnale, 1050, ...\nstazione, 1000, 5, 200, ...", "Move the object or the station."},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "authoring/catalogue.h"
+#include "authoring/foreign_words.h"
 #include "authoring/entry_map.h"
 #include "authoring/source_texts.h"
 #include "line_reader/field_stream.h"
@@ -62,6 +63,9 @@ struct EntryRead {
   int32_t last_value_line = 0;
   bool reported = false;      // one warning about its values is enough
   bool value_warned = false;  // a value reads otherwise than written: no checks on it
+  // Values were lost or are read out of step: what later values hold says
+  // nothing more (only a next keyword read as a value is worth a word).
+  bool slipped = false;
 };
 
 // The warnings found, at most kWarningsKept of each kind, and how many of
@@ -169,10 +173,12 @@ void check_number(Walk& w, EntryRead& e, size_t index, int64_t value) {
   if (!starts_with_number(token)) {
     const std::string_view field = field_at(w);
     if (looks_like_entry_or_header(field)) return too_few(w, e, index, field);
+    if (e.slipped) return;
     return warn(w, here(w), "not-a-number",
                 quote(token) + " is not a number and reads as 0 (" + quote(e.form->keyword) +
                     ", value " + std::string(e.form->values[index].name) + ")");
   }
+  if (e.slipped) return;
   const size_t sign = (token[0] == '+' || token[0] == '-') ? 1 : 0;
   size_t end = sign;
   while (end < token.size() && is_digit(token[end])) ++end;
@@ -193,6 +199,7 @@ void check_number(Walk& w, EntryRead& e, size_t index, int64_t value) {
     }
   }
   if (token.find(';') != std::string_view::npos) {
+    e.slipped = true;
     return warn(w, here(w), "semicolon",
                 quote(token) + reads +
                     ": a semicolon does not separate values and what "
@@ -200,6 +207,26 @@ void check_number(Walk& w, EntryRead& e, size_t index, int64_t value) {
   }
   warn(w, here(w), "number-with-text",
        quote(token) + reads + ": the characters after the number are ignored");
+}
+
+// A text that opens with a double quote runs to the next one, whatever
+// lines and entries lie between: a quote left open swallows them.
+void check_quote(Walk& w) {
+  const std::string_view written = w.in.written();
+  if (written.empty() || written[0] != '"') return;
+  int32_t line = w.in.line();
+  for (size_t i = 0; i < written.size(); ++i) {
+    const bool crlf = written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n';
+    line += (written[i] == '\n' || written[i] == '\r') && !crlf;
+  }
+  const bool closed = written.size() > 1 && written.back() == '"';
+  if (closed && line == w.in.line()) return;
+  const Spot quote_at{w.in.line(), w.in.column(), w.in.column() + 1};
+  warn(w, quote_at, "unclosed-quote",
+       closed ? "the double quote that opens this text is closed only on line " +
+                    std::to_string(line) + ": the text takes in every line and entry up to there"
+              : "the double quote that opens this text is never closed: the text runs to the end "
+                "of the file, taking in every entry after it and '[fine]'; close it on this line");
 }
 
 // Reads value `index` of the entry; false when the file ends first or the
@@ -219,6 +246,7 @@ bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
         break;
       case ValueType::kText: {
         const std::string_view text = w.in.text();
+        check_quote(w);
         map_value(w, text);
         if (w.in.line() != e.at.line && looks_like_entry_or_header(trimmed(text))) {
           too_few(w, e, index, trimmed(text));
@@ -313,7 +341,7 @@ void check_values(Walk& w, LineFacts& facts, const EntrySpec& form,
 // Reads every value of one entry; false when the file ends in them.
 // `reported`: a warning about the entry was given already.
 bool read_entry(Walk& w, LineFacts& facts, const EntrySpec& form, Spot at, bool reported) {
-  EntryRead e{&form, at, at.line, reported, false};
+  EntryRead e{&form, at, at.line, reported, false, reported};
   std::array<int64_t, 17> values{};  // the longest entry, a station, takes 17
   for (size_t k = 0; k < form.values.size(); ++k) {
     if (!read_value(w, e, k, values[k])) return false;
@@ -403,13 +431,17 @@ std::vector<std::string> usual_texts(Section section, bool geometry) {
   return texts;
 }
 
+// A keyword mistyped, or written in another language.
 void check_near_keyword(Walk& w, std::string_view field, Spot at,
-                        const std::vector<std::string>& texts) {
+                        const std::vector<std::string>& texts, Section section, bool geometry) {
   if (trimmed(field).size() < 4) return;  // too short to be a keyword gone wrong
   std::vector<std::string_view> views(texts.begin(), texts.end());
   if (std::optional<std::string_view> usual = near_keyword(field, views)) {
     warn(w, at, "near-keyword", near_keyword_warning(field, *usual), {},
          {Fix{"Replace with '" + std::string(*usual) + "'", located(w, at), std::string(*usual)}});
+  } else if (std::optional<std::string> foreign =
+                 foreign_keyword_warning(field, section, geometry)) {
+    warn(w, at, "near-keyword", *foreign);
   }
 }
 
@@ -510,7 +542,7 @@ bool lint_general(Walk& w, LineFacts& facts, bool geometry) {
       if (find_entry(Section::kBody, k->field)) {
         body_entries.push_back(*k);
       } else {
-        check_near_keyword(w, k->field, k->at, texts);
+        check_near_keyword(w, k->field, k->at, texts, Section::kGeneral, geometry);
       }
     }
     if (is_section_header(k->field)) {
@@ -546,7 +578,7 @@ void lint_body(Walk& w, LineFacts& facts, bool geometry) {
     } else if (const EntrySpec* service = find_entry(Section::kService, k->field)) {
       warn_misplaced(w, *k, *service, "an entry of the service description");
     } else {
-      check_near_keyword(w, k->field, k->at, texts);
+      check_near_keyword(w, k->field, k->at, texts, Section::kBody, geometry);
     }
   }
 }
@@ -564,14 +596,24 @@ int count_entries(const std::string& bytes) {
   return count;
 }
 
+std::string no_generale(int entries) {
+  return "the service description has no '[generale]', so " +
+         (entries == 0 ? std::string("nothing of it")
+                       : "none of its " + std::to_string(entries) + " entries") +
+         " is read: no station, no signal, speed 0 everywhere; write '[generale]' before " +
+         (entries == 0 ? "its entries" : "them");
+}
+
 void lint_service(Walk& w, LineFacts& facts, const std::string& bytes) {
   w.section = Section::kService;
   const std::optional<Spot> start = find_start(w);
   if (!start) {
-    warn(w, Spot{1, 0, 0}, "no-generale",
-         "the service description has no '[generale]', so none of its " +
-             std::to_string(count_entries(bytes)) +
-             " entries is read: no station, no signal, speed 0 everywhere");
+    // The build accepts it, but a scenario with no entry read is never meant.
+    w.found.kept.push_back(Diagnostic{Severity::kError,
+                                      located(w, Spot{1, 0, 0}),
+                                      "no-generale",
+                                      no_generale(count_entries(bytes)),
+                                      {}});
     return;
   }
   const std::vector<std::string> texts = usual_texts(Section::kService, true);
@@ -583,7 +625,7 @@ void lint_service(Walk& w, LineFacts& facts, const std::string& bytes) {
     if (const EntrySpec* other = find_any_entry(k->field)) {
       warn_misplaced(w, *k, *other, "an entry of the line description");
     } else {
-      check_near_keyword(w, k->field, k->at, texts);
+      check_near_keyword(w, k->field, k->at, texts, Section::kService, true);
     }
   }
   if (w.recognised == 0) {
@@ -622,20 +664,59 @@ size_t utf8_sequence(std::string_view s, size_t i) {
   return length;
 }
 
+// Text in UTF-16: a byte-order mark, or in the first 200 bytes nearly every
+// pair of bytes a character of 0 to 255 (one byte 0, the other not), the 0
+// always on the same side.
+bool looks_utf16(std::string_view bytes) {
+  if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) return true;
+  const std::string_view head = bytes.substr(0, 200);
+  size_t pairs = 0, low_first = 0, high_first = 0;
+  for (size_t i = 0; i + 1 < head.size(); i += 2, ++pairs) {
+    low_first += head[i] != '\0' && head[i + 1] == '\0';
+    high_first += head[i] == '\0' && head[i + 1] != '\0';
+  }
+  return pairs >= 4 && std::max(low_first, high_first) * 10 >= pairs * 9;
+}
+
+// The bytes no text holds: NUL and the control characters other than tab,
+// line ends and form feed.
+size_t control_bytes(std::string_view bytes, size_t& first) {
+  size_t count = 0;
+  for (size_t i = bytes.size(); i-- > 0;) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') {
+      ++count;
+      first = i;
+    }
+  }
+  return count;
+}
+
 // Sources are read as Windows-1252; a file saved as UTF-16 or UTF-8 shows
-// other characters than the author wrote.
+// other characters than the author wrote. UTF-16 is an error: nothing in it
+// is read.
 std::optional<Diagnostic> encoding_warning(std::string_view file, std::string_view bytes) {
-  const bool utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ||
-                     bytes.substr(0, 200).find('\0') != std::string_view::npos;
-  if (utf16) {
-    Diagnostic d{Severity::kWarning,
+  if (looks_utf16(bytes)) {
+    Diagnostic d{Severity::kError,
                  Location{std::string(file), 1, 0, 0},
                  "encoding",
                  "this file is saved as UTF-16, but sources are read as Windows-1252, one "
-                 "byte a character: no keyword is recognised; save it as Windows-1252",
+                 "byte a character: no keyword is recognised and none of its entries is "
+                 "read; save it as Windows-1252",
                  {}};
     d.encoding = Encoding::kUtf16;
     return d;
+  }
+  size_t first = 0;
+  if (const size_t controls = control_bytes(bytes, first); controls > 0) {
+    return Diagnostic{Severity::kWarning,
+                      Location{std::string(file), line_at(bytes, first), 0, 0},
+                      "encoding",
+                      "this file holds " + std::to_string(controls) +
+                          " bytes that are no characters (NUL or control characters), the "
+                          "first on this line: it is not text as written by an editor; save "
+                          "the source as text in Windows-1252",
+                      {}};
   }
   // Plain ASCII is the same in every one of them: look only at the other bytes.
   size_t i = 0, length = 0;

@@ -65,7 +65,9 @@ std::string range(int64_t low, int64_t high) {
 }
 
 // Code 25: what the reading ran into, in one short message, and its rule.
-std::pair<std::string, std::string> read_failure(const Build& b, const std::string& keyword) {
+// `value` is the failing value's field as the author wrote it, if known.
+std::pair<std::string, std::string> read_failure(const Build& b, const std::string& keyword,
+                                                 const std::string& value) {
   const FailureDetail& f = b.status.failure;
   const std::string entry = keyword.empty() ? "an entry" : "'" + cp1252_to_utf8(keyword) + "'";
   switch (f.kind) {
@@ -76,9 +78,9 @@ std::pair<std::string, std::string> read_failure(const Build& b, const std::stri
       return {"code-25-end-of-file", "the file ends before the last value of " + entry + takes};
     }
     case FailureKind::kNumberTooWide:
-      return {"code-25-number-too-wide", "the number " + std::to_string(f.value) + " of " + entry +
-                                             " does not fit its field, which holds " +
-                                             range(f.low, f.high)};
+      return {"code-25-number-too-wide",
+              "the number " + (value.empty() ? std::to_string(f.value) : cp1252_to_utf8(value)) +
+                  " of " + entry + " does not fit its field, which holds " + range(f.low, f.high)};
     case FailureKind::kOutsideTrack:
       if (f.high < 0) return {"code-25-outside-track", "this entry lies outside the track"};
       return {"code-25-outside-track",
@@ -86,6 +88,11 @@ std::pair<std::string, std::string> read_failure(const Build& b, const std::stri
                   (f.value < 0 ? ", before the start of the line"
                                : ", beyond the track's last cell " + std::to_string(f.high) +
                                      " (at " + std::to_string(f.high * 50) + " m)")};
+    case FailureKind::kOutsideGrid:
+      return {"code-25-outside-geometry", "this entry runs the plan geometry to metre " +
+                                              std::to_string(f.value) + ", past its last metre " +
+                                              std::to_string(f.high) +
+                                              " (the line's length plus 7000 m)"};
     case FailureKind::kTextTooLong:
       return {"code-25-text-too-long", "the text is " + std::to_string(f.value) +
                                            " bytes long; its field holds at most " +
@@ -133,19 +140,36 @@ std::string stations_too_close(const Build& b) {
   return std::string(meaning_of(b.status.code));
 }
 
-std::string km_reference(const Build& b) {
+// Code 2: the reference point, as written, whose first or second value is
+// no multiple of 50 (the first in the file), pointed at that value. The
+// slots hold the points reordered, so they are named from what was read.
+void km_reference(const Build& b, const SourceTexts& sources, Diagnostic& d) {
   const char* names[] = {"tre", "due", "uno"};
-  int i = 0;
-  for (int slot : {kSlotKmTre, kSlotKmDue, kSlotKmUno}) {
-    const ScenarioSlot& point = b.slots[static_cast<size_t>(slot)];
-    if (point.valore1 % 50 != 0 || point.valore2 % 50 != 0) {
-      return "the kilometre reference point '" + std::string(names[i]) + "' (" +
-             std::to_string(point.valore1) + ", " + std::to_string(point.valore2) +
-             ") is not a multiple of 50 in its first two values";
+  const std::array<ReadValue, 3>* worst = nullptr;
+  size_t which = 0, value = 0;
+  for (size_t i = 0; i < b.km_read.size(); ++i) {
+    const std::array<ReadValue, 3>& point = b.km_read[i];
+    for (size_t v = 0; v < 2; ++v) {
+      if (point[v].place.line <= 0 || point[v].value % 50 == 0) continue;
+      const auto at = [](const ReadValue& r) { return std::pair(r.place.line, r.place.column); };
+      if (worst == nullptr || at(point[v]) < at((*worst)[value])) {
+        worst = &point;
+        which = i;
+        value = v;
+      }
     }
-    ++i;
   }
-  return std::string(meaning_of(b.status.code));
+  if (worst == nullptr) {
+    d.message = meaning_of(b.status.code);
+    return;
+  }
+  d.location = location_of((*worst)[value].place, b.paths);
+  std::string written = written_at(sources, d.location);
+  if (written.empty()) written = std::to_string((*worst)[value].value);
+  d.message = std::string("the ") + (value == 0 ? "first" : "second") +
+              " value of the kilometre reference point '" + names[which] + "', " +
+              cp1252_to_utf8(written) +
+              ", is not a multiple of 50, as its first two values must be";
 }
 
 // Keeps the first kWarningsKept warnings of each kind; the last one kept
@@ -170,6 +194,33 @@ void cut_floods(const Build& b, std::vector<Diagnostic>& warnings) {
   }
   for (const auto& [kind, index] : last_kept) kept[index].more_like_this = dropped[kind];
   warnings = std::move(kept);
+}
+
+// Warnings after which the reading is out of step with what the author
+// meant: values taken from the wrong fields from there on.
+bool puts_out_of_step(const Diagnostic& d) {
+  return d.severity == Severity::kWarning &&
+         (d.rule == "separator" || d.rule == "too-few-values" || d.rule == "comment-entry" ||
+          d.rule == "comment-read" || d.rule == "unclosed-quote");
+}
+
+// A rejection in the same file at or after such a warning probably follows
+// from the last of them: a note at that warning says so.
+void note_cause(Diagnostic& rejection, const std::vector<Diagnostic>& warnings) {
+  const auto place = [](const Diagnostic& d) {
+    return std::pair(d.location.line, d.location.column);
+  };
+  const Diagnostic* cause = nullptr;
+  for (const Diagnostic& w : warnings) {
+    if (!puts_out_of_step(w) || w.location.file != rejection.location.file) continue;
+    if (w.location.line <= 0 || place(w) > place(rejection)) continue;
+    if (cause == nullptr || place(w) > place(*cause)) cause = &w;
+  }
+  if (cause == nullptr) return;
+  rejection.notes.push_back(Note{cause->location,
+                                 "the error probably follows from this warning: the reading was "
+                                 "out of step from here [" +
+                                     cause->rule + "]"});
 }
 
 std::string code_suffix(const BuildStatus& status) {
@@ -209,20 +260,27 @@ std::vector<Diagnostic> rejection_diagnostics(const Build& b, const SourceTexts&
   d.code = s.code;
   const std::string keyword = written_at(sources, d.location);
   std::string message(meaning_of(s.code));
+  // A station's position or length breaking its step: the value is the place.
+  if ((s.code == kStationPositionStep || s.code == kStationLengthStep) && s.failure.line > 0) {
+    d.location = location_of(
+        SourcePlace{s.source, s.failure.line, s.failure.column, s.failure.width}, b.paths);
+  }
   if (s.code == kReadFailure) {
-    auto [rule, words] = read_failure(b, keyword);
-    d.rule = rule;
-    message = words;
     if (s.failure.line > 0) {
       d.location = location_of(
           SourcePlace{s.source, s.failure.line, s.failure.column, s.failure.width}, b.paths);
     }
+    auto [rule, words] =
+        read_failure(b, keyword, s.failure.line > 0 ? written_at(sources, d.location) : "");
+    d.rule = rule;
+    message = words;
   } else if (s.code == kOutOfRange && b.has_track) {
     message = out_of_range(b, keyword);
   } else if (s.code == kStationsTooClose) {
     message = stations_too_close(b);
   } else if (s.code == kKmReferenceStep) {
-    message = km_reference(b);
+    km_reference(b, sources, d);
+    message = d.message;
   } else if (is_occupied_code(s.code) && s.occupied_cell >= 0) {
     const PlacedObject other = occupant(b, s.occupied_cell);
     const uint8_t kind = b.track[static_cast<size_t>(s.occupied_cell)].oggetto;
@@ -304,6 +362,9 @@ std::vector<Diagnostic> check_diagnostics(const Build& b, const SourceTexts& sou
   std::stable_sort(all.begin(), all.end(),
                    [&](const Diagnostic& x, const Diagnostic& y) { return order(x) < order(y); });
   cut_floods(b, all);
+  for (auto it = rejection; it != built.end(); ++it) {
+    if (it->severity == Severity::kError) note_cause(*it, all);
+  }
   all.insert(all.end(), rejection, built.end());
   return all;
 }

@@ -15,6 +15,8 @@ bool read_and_finish(Build& b, FileSystem& fs, Console& console, int32_t flag) {
   b.status.code = kNoRejection;
   for (ScenarioSlot& slot : b.slots) slot = ScenarioSlot{};
   b.placed.clear();
+  b.km_read = {};
+  b.status.failure = {};
   memorizza_dati(b, fs);
   // Without a track array (the reading ended before any line length) there is
   // nothing to finish and nothing to write.

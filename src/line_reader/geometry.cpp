@@ -29,7 +29,7 @@ bool run(GeometryGrid& g, int64_t last, int64_t counter_limit, double kappa) {
   }
   if (end > start) g.runs.push_back(GeometryRun{end, kappa});
   g.next = end;
-  if (failed) throw ReadFailure({FailureKind::kOutsideTrack, beyond_grid, 0, g.last_metre});
+  if (failed) throw ReadFailure({FailureKind::kOutsideGrid, last, 0, g.last_metre});
   return within_limit;
 }
 

@@ -53,9 +53,13 @@ bool read_length(LineReading& r) {
 
 void read_triple(LineReading& r, int slot) {
   ScenarioSlot& s = r.b.slots[static_cast<size_t>(slot)];
-  s.valore1 = r.in.i32();
-  s.valore2 = r.in.i32();
-  s.valore3 = r.in.i32();
+  std::array<ReadValue, 3>& read = r.b.km_read[static_cast<size_t>(slot - kSlotKmTre)];
+  int32_t* const fields[] = {&s.valore1, &s.valore2, &s.valore3};
+  for (size_t i = 0; i < read.size(); ++i) {
+    *fields[i] = r.in.i32();
+    read[i] = {*fields[i],
+               SourcePlace{Source::kLineDescription, r.in.line(), r.in.column(), r.in.width()}};
+  }
 }
 
 // The stretch with signal repetition in the cab; the keyword field itself

@@ -77,6 +77,14 @@ void memo_montagna(Build& b, int32_t& inizio, int32_t& fine, int32_t& tipo) {
   // A stretch has its own mapping: it covers the cells its metres fall in.
   const int64_t first = rnd(static_cast<double>(inizio) / 50.0);
   const int64_t last = rnd(static_cast<double>(fine) / 50.0 - 1.0);
+  if (last < first) {
+    warn(b, "tunnel-empty",
+         fine < inizio ? "this tunnel ends at " + std::to_string(fine) +
+                             " m, before its start at " + std::to_string(inizio) +
+                             " m, so it covers no cell and is left out; give its start first"
+                       : "this tunnel from " + std::to_string(inizio) + " m to " +
+                             std::to_string(fine) + " m covers no cell of 50 m and is left out");
+  }
   int64_t counted = 0;
   for (int64_t c = first; c <= last; ++c) {
     TrackCell& cell = reading_cell(b, c);

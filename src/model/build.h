@@ -54,6 +54,12 @@ struct PlacedObject {
   SourcePlace entry;
 };
 
+// A value as the reader took it, and the place of its field.
+struct ReadValue {
+  int32_t value = 0;
+  SourcePlace place;
+};
+
 // An entry the readers took: its source, the line of its keyword field and
 // the words that recognised it (the second "" when there is none).
 struct TakenEntry {
@@ -116,6 +122,9 @@ struct Build {
   std::vector<Warning> warnings;                  // at most kWarningsKept of each kind
   std::map<std::string, int64_t> warning_counts;  // warnings of each kind, kept or not
   std::vector<PlacedObject> placed;               // for diagnostics only; never compiled
+  // The kilometre reference points "tre", "due" and "uno" as read, before
+  // their ordering moves them among the slots: for diagnostics only.
+  std::array<std::array<ReadValue, 3>, 3> km_read{};
   // Every entry the readers took, kept only when asked for (the fuzzer holds
   // the entry map to it); never compiled.
   bool keep_taken = false;

@@ -49,6 +49,7 @@ enum class FailureKind : uint8_t {
   kEndOfFile,        // a value read after the last field of the file
   kNumberTooWide,    // a number outside the width of its field: value, low, high
   kOutsideTrack,     // a cell outside the track array: value (the cell), high (N)
+  kOutsideGrid,      // a metre past the geometry grid: value (the metre sought), high (the last)
   kTextTooLong,      // a text longer than its field: value (bytes), high
   kTableFull,        // a fixed table has no entry left: value (the entry), high
   kComputedTooWide,  // a value computed from the entry does not fit: value, low, high
@@ -60,7 +61,8 @@ struct FailureDetail {
   int64_t value = 0;
   int64_t low = 0;
   int64_t high = 0;
-  // The value field that failed (line 0 when the entry's keyword field is the place).
+  // The value field that failed (line 0 when the entry's keyword field is the
+  // place); for codes 8 and 9 too, the value that breaks the rule.
   int32_t line = 0;
   int32_t column = 0;
   int32_t width = 0;

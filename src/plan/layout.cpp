@@ -223,9 +223,13 @@ void LabelSpace::take(const Box& box) {
   for (int64_t c = first; c <= last; ++c) columns_[c].push_back(box);
 }
 
-bool LabelSpace::try_take(const Box& box) {
+std::string label_at(const std::string& text, double metre) {
+  return text + " at " + std::to_string(static_cast<int64_t>(std::llround(metre))) + " m";
+}
+
+bool LabelSpace::try_take(const Box& box, std::string what) {
   if (!is_free(box)) {
-    ++left_out_;
+    leave_out(std::move(what));
     return false;
   }
   take(box);

@@ -59,15 +59,17 @@ class LabelSpace {
  public:
   bool is_free(const Box& box) const;
   void take(const Box& box);
-  // Takes the box when it is free; otherwise counts one label left out.
-  bool try_take(const Box& box);
-  int left_out() const { return left_out_; }
-  void leave_out() { ++left_out_; }
+  // Takes the box when it is free; otherwise counts the label `what` (its
+  // text and metres) as left out.
+  bool try_take(const Box& box, std::string what);
+  int left_out() const { return static_cast<int>(left_out_.size()); }
+  const std::vector<std::string>& left_out_labels() const { return left_out_; }
+  void leave_out(std::string what) { left_out_.push_back(std::move(what)); }
 
  private:
   static constexpr double kColumn = 64;  // pixels of one bucket of boxes
   std::unordered_map<int64_t, std::vector<Box>> columns_;
-  int left_out_ = 0;
+  std::vector<std::string> left_out_;
 };
 
 // Rows of labels, one above the other: each label goes into the first row
@@ -94,6 +96,10 @@ std::vector<const ScenarioSlot*> plan_stations(const SlotTable& slots);
 
 // An indication board text "(A  )(B )(C)" shown as "A / B / C".
 std::string board_caption(const std::string& cp1252_text);
+
+// A label named with its place, "TEXT at M m", as the picture lists those
+// it had no room for.
+std::string label_at(const std::string& text, double metre);
 
 // The metre at which the object of cell c stands: a signal or board at
 // x metres takes cell rnd(x / 50 + 1).

@@ -102,6 +102,7 @@ struct Label {
   std::string text;
   double width = 0;
   LabelRows::Placed placed;
+  double metre = 0;
 };
 
 // A label text on a white box, so that leader lines behind it do not cross it.
@@ -119,7 +120,7 @@ std::vector<Label> place_in_rows(PlanFrame& frame, std::vector<Label> items, dou
     l.width = text_width(l.text, font);
     const std::optional<LabelRows::Placed> p = rows.place(l.point.x, l.width);
     if (!p) {
-      frame.labels.leave_out();
+      frame.labels.leave_out(label_at(l.text, l.metre));
       continue;
     }
     l.placed = *p;
@@ -133,7 +134,8 @@ std::vector<Label> station_labels(const Panel& panel) {
   std::vector<Label> labels;
   for (const ScenarioSlot* s : plan_stations(panel.in().slots)) {
     if (!panel.shows(s->valore3)) continue;
-    labels.push_back({panel.at(s->valore3), cp1252_to_utf8(s->testo), 0, {}});
+    labels.push_back(
+        {panel.at(s->valore3), cp1252_to_utf8(s->testo), 0, {}, static_cast<double>(s->valore3)});
   }
   return labels;
 }
@@ -178,7 +180,8 @@ void draw_objects(Svg& svg, const Panel& panel) {
     if (!draw_object(svg, panel.in(), c, p) || !has_value_label(k)) continue;
     const std::string value = board_value(cells[c]);
     const Point at{p.x, p.y - 8};
-    if (!panel.frame.labels.try_take(text_box(at, text_width(value, kValueFont), kValueFont, 0))) {
+    if (!panel.frame.labels.try_take(text_box(at, text_width(value, kValueFont), kValueFont, 0),
+                                     label_at(value, object_metre(c)))) {
       continue;
     }
     svg.text(
@@ -197,7 +200,8 @@ std::vector<Label> board_labels(const Panel& panel) {
     labels.push_back({panel.at(object_metre(c)),
                       board_caption(panel.in().slots[static_cast<size_t>(slot)].testo),
                       0,
-                      {}});
+                      {},
+                      object_metre(c)});
   }
   return labels;
 }

@@ -23,6 +23,17 @@ std::string metres(double m) {
   return std::to_string(static_cast<int64_t>(std::llround(m))) + " m";
 }
 
+// "Left out: A at 100 m, B at 150 m", the first 40 of them and how many more.
+std::string left_out_list(const std::vector<std::string>& labels) {
+  constexpr size_t kListed = 40;
+  std::string list = "Left out: ";
+  for (size_t i = 0; i < labels.size() && i < kListed; ++i) {
+    list += (i > 0 ? ", " : "") + labels[i];
+  }
+  if (labels.size() > kListed) list += " and " + std::to_string(labels.size() - kListed) + " more";
+  return list;
+}
+
 // The title, what the picture shows, and what it had no room for.
 void draw_title(Svg& svg, const PlanFrame& frame) {
   const PlanInput& in = frame.in;
@@ -36,11 +47,25 @@ void draw_title(Svg& svg, const PlanFrame& frame) {
   if (frame.overview()) facts += " (overview: objects counted, no values or board texts)";
   svg.text({kLeft, 46}, facts, 12, "start", "fill:#444");
   if (frame.labels.left_out() > 0) {
+    const int n = frame.labels.left_out();
+    svg.begin_group(left_out_list(frame.labels.left_out_labels()));
     svg.text({kLeft, 62},
-             std::to_string(frame.labels.left_out()) +
-                 " labels left out for lack of room: draw a shorter stretch (--from, --to)",
+             std::to_string(n) + (n == 1 ? " label" : " labels") +
+                 " left out for lack of room: draw a shorter stretch (--from, --to)",
              11, "start", "fill:#b03000");
+    svg.end_group();
   }
+}
+
+// A rejected build: the rejection and its place, above everything drawn.
+void draw_rejection_banner(Svg& svg, const PlanRejection& r) {
+  svg.begin_group(r.where + ": " + r.message, "class=\"rejection\"");
+  svg.rect(kLeft - 6, 68, kWidth - kLeft - kRight + 12, 22, "fill:#fde8e6;stroke:#c0261b");
+  const std::string stretch =
+      r.from ? "; not compiled from " + metres(*r.from) + " on" : "; entries after it not compiled";
+  svg.text({kLeft, 83}, "Rejected at " + r.where + ": " + r.message + stretch, 12, "start",
+           "fill:#a01b12;font-weight:bold");
+  svg.end_group();
 }
 
 // The plan is turned so that the line runs from left to right; arrows show
@@ -180,7 +205,8 @@ std::string plan_svg(const PlanInput& in, const PlanView& view) {
   if (!range) throw std::invalid_argument("plan_svg: an empty stretch");
   Svg svg;
   PlanFrame frame{in, *range, kLeft, kWidth - kLeft - kRight, {}, {}};
-  double y = draw_plan_panel(svg, frame, 72);
+  if (in.rejection) draw_rejection_banner(svg, *in.rejection);
+  double y = draw_plan_panel(svg, frame, in.rejection ? 100 : 72);
   if (frame.axes) draw_compass(svg, *frame.axes, {kWidth - kRight - 40, 40});
   y = draw_legend(svg, frame, y);
   y = draw_strip_panel(svg, frame, y + 14);

@@ -16,6 +16,18 @@ namespace brevanto {
 
 struct GeometryGrid;
 
+// The rejection of the build that compiled what is drawn: where it stands
+// in its source ("FILE:LINE"), what it says, and the metre from which the
+// entries after it were not read, when the rejection has a position.
+struct PlanRejection {
+  std::string where;
+  std::string message;
+  std::optional<double> from;
+  // For two objects in one cell: the metres of the cell refused, marked
+  // with the message, which names both occupants.
+  std::optional<double> conflict;
+};
+
 struct PlanInput {
   std::vector<TrackCell> cells;
   SlotTable slots;
@@ -25,6 +37,8 @@ struct PlanInput {
   // The sharpest turn per metre in each cell (positive to the right); taken
   // from the path when empty.
   std::vector<double> curvature;
+  // A rejected build is drawn as far as it was compiled, under a banner.
+  std::optional<PlanRejection> rejection;
 };
 
 // The assigned metres from 0 on, as the geometry file holds them or as the

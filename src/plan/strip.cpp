@@ -263,7 +263,7 @@ std::vector<StationName> place_station_names(const Strip& strip, int& rows_used)
     if (p) {
       names.push_back({s, name, *p});
     } else {
-      strip.frame.labels.leave_out();
+      strip.frame.labels.leave_out(label_at(name, s->valore3));
     }
   }
   rows_used = rows.rows_used();
@@ -286,6 +286,28 @@ double draw_strip_panel(Svg& svg, PlanFrame& frame, double top) {
     if (strip.right() - end > 120) {
       svg.text({end + 4, lanes_bottom - 4}, "beyond the end of the line", 9, "start", "fill:#888");
     }
+  }
+  if (frame.in.rejection && frame.in.rejection->from) {
+    // What a rejected build did not read: hatched, from the rejected entry on.
+    const double from = std::max(strip.x(*frame.in.rejection->from), strip.frame.left);
+    if (from < strip.right()) {
+      svg.begin_group("not compiled: the build stopped at " + frame.in.rejection->where,
+                      "class=\"not-compiled\"");
+      svg.rect(from, lanes_top, strip.right() - from, lanes_bottom - lanes_top,
+               "fill:#c0261b;fill-opacity:0.10;stroke:#c0261b;stroke-dasharray:4,3");
+      svg.text({from + 4, lanes_top + 10}, "not compiled", 9, "start", "fill:#a01b12");
+      svg.end_group();
+    }
+  }
+  const std::optional<double> conflict =
+      frame.in.rejection ? frame.in.rejection->conflict : std::nullopt;
+  if (conflict && *conflict >= frame.range.from && *conflict <= frame.range.to) {
+    svg.begin_group("conflict at " + std::to_string(static_cast<int64_t>(*conflict)) +
+                        " m: " + frame.in.rejection->message,
+                    "class=\"conflict\"");
+    svg.circle({strip.x(*conflict), lanes_top + kObjectLane / 2}, 7,
+               "fill:none;stroke:#c0261b;stroke-width:2");
+    svg.end_group();
   }
   for (const StationName& n : names) {
     const ScenarioSlot* s = n.slot;

@@ -1,5 +1,7 @@
 #include "preview/snapshot.h"
 
+#include "model/rounding.h"
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -96,14 +98,36 @@ json values_of(const EntrySpec& entry, FieldStream& in) {
 }
 
 // A diagnostic without a place on the line takes that of the object its
-// entry put there, if any.
+// entry put there first (for a slowdown, its start board), if any.
 void place_on_line(std::vector<PreviewDiagnostic>& diagnostics, const Build& b) {
   for (PreviewDiagnostic& d : diagnostics) {
     if (d.metre || d.line <= 0) continue;
+    bool start_board = false;
     for (const PlacedObject& o : b.placed) {
-      if (o.entry.source == d.source && o.entry.line == d.line) d.metre = o.position;
+      if (o.entry.source != d.source || o.entry.line != d.line || start_board) continue;
+      start_board = o.kind == kSlowdownStart;
+      if (!d.metre || start_board) d.metre = o.position;
     }
   }
+}
+
+// The build's rejection as the picture shows it: the diagnostic that
+// reports it, its place and, for a code with a position, the metre on.
+std::optional<PlanRejection> rejection_of(const Build& b,
+                                          const std::vector<PreviewDiagnostic>& diags) {
+  if (b.status.code == kNoRejection) return std::nullopt;
+  // The rejection comes last of the build's own diagnostics.
+  for (auto it = diags.rbegin(); it != diags.rend(); ++it) {
+    const PreviewDiagnostic& d = *it;
+    if (d.severity != "error" || d.file.empty()) continue;
+    PlanRejection r{d.file + (d.line > 0 ? ":" + std::to_string(d.line) : ""), d.message, {}, {}};
+    if (has_position(b.status.code)) r.from = b.status.position;
+    if (b.status.occupied_cell >= 0) {
+      r.conflict = static_cast<double>(object_metre(b.status.occupied_cell));
+    }
+    return r;
+  }
+  return std::nullopt;
 }
 
 json source_key(Source s) {
@@ -180,8 +204,12 @@ Snapshot make_snapshot(uint64_t version, const ScenarioIdentity& identity,
   place_on_line(diags, b);
   snap.entry_of = entries_of(b);
   if (b.has_track) {
-    snap.plan = PlanInput{b.track, b.slots, plan_path(b.grid), origins_of(b),
-                          plan_curvature(b.grid, b.track.size())};
+    snap.plan = PlanInput{b.track,
+                          b.slots,
+                          plan_path(b.grid),
+                          origins_of(b),
+                          plan_curvature(b.grid, b.track.size()),
+                          rejection_of(b, diags)};
     snap.drawable = plan_range(snap.plan, {}).has_value();
   }
   if (snap.drawable) snap.whole_svg = plan_svg(snap.plan);

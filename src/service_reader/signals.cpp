@@ -1,5 +1,8 @@
 #include "service_reader/signals.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "model/rounding.h"
 
 namespace brevanto {
@@ -12,8 +15,16 @@ int64_t cell_of(int64_t metres) {
   return rnd(static_cast<double>(metres) / 50.0);
 }
 
-void write_board(Build& b, int64_t i, uint8_t kind, const Rallentamento& r) {
-  note_placement(b, i, kind, r.x);
+// Metres kept for diagnostics only: never a failure of the reading.
+int32_t noted_metres(int64_t metres) {
+  return static_cast<int32_t>(std::clamp<int64_t>(metres, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// A board of the slowdown, standing at `metres` (its start, its end, or
+// 1200 m before its start) in cell i.
+void write_board(Build& b, int64_t i, uint8_t kind, const Rallentamento& r, int64_t metres) {
+  note_placement(b, i, kind, noted_metres(metres));
   TrackCell& cell = reading_cell(b, i);
   cell.oggetto = kind;
   if (r.d_v != 0) cell.dato2 = low16(r.d_v);
@@ -22,12 +33,12 @@ void write_board(Build& b, int64_t i, uint8_t kind, const Rallentamento& r) {
 // Steps after the three board checks have passed.
 bool place_slowdown(Build& b, const Rallentamento& r, bool warned, int64_t w, int64_t s,
                     int64_t e) {
-  write_board(b, e, kSlowdownEnd, r);
-  write_board(b, s, kSlowdownStart, r);
+  write_board(b, e, kSlowdownEnd, r, int64_t{r.x} + r.l);
+  write_board(b, s, kSlowdownStart, r, r.x);
   TrackCell& end = reading_cell(b, e);
   TrackCell& start = reading_cell(b, s);
   if (warned) {
-    write_board(b, w, kSlowdownWarning, r);
+    write_board(b, w, kSlowdownWarning, r, int64_t{r.x} - 1200);
     TrackCell& warning = reading_cell(b, w);
     warning.dato1 = low16(r.v);
   }
@@ -45,7 +56,7 @@ bool place_slowdown(Build& b, const Rallentamento& r, bool warned, int64_t w, in
   }
   for (int64_t n = 1; n <= 4; ++n) {
     TrackCell& mark = reading_cell(b, h - (n - 1));
-    note_placement(b, h - (n - 1), kSlowdownMark, r.x);
+    note_placement(b, h - (n - 1), kSlowdownMark, noted_metres(object_metre(h - (n - 1))));
     mark.oggetto = kSlowdownMark;
     mark.dato1 = static_cast<int16_t>(n);
     if (r.d_v != 0) mark.dato2 = static_cast<int16_t>(n);

@@ -94,6 +94,14 @@ bool place_marks(Build& b, const ServiceReading& r, const ScenarioSlot& slot) {
   return true;
 }
 
+// The rejection concerns the value just read, not the whole entry: its
+// field is the place a diagnostic points at.
+void point_at_value(Build& b, const FieldStream& in) {
+  b.status.failure.line = in.line();
+  b.status.failure.column = in.column();
+  b.status.failure.width = in.width();
+}
+
 }  // namespace
 
 Ending read_station(Build& b, ServiceReading& r) {
@@ -104,12 +112,14 @@ Ending read_station(Build& b, ServiceReading& r) {
   if (!on_track(b, r, p, kStationReach)) return Ending::kEndOfFile;
   if (p % 50 != 0) {
     reject_entry_at(b, r, kStationPositionStep, p);
+    point_at_value(b, r.stream);
     return Ending::kAtOnce;
   }
   slot.tipo = r.stream.u8();
   const int32_t length = r.stream.i32();
   if (length % 100 != 0) {
     reject_entry_at(b, r, kStationLengthStep, p);
+    point_at_value(b, r.stream);
     return Ending::kAtOnce;
   }
   read_station_values(r, slot);

@@ -13,10 +13,13 @@
 #include "authoring/report.h"
 #include "finish/build.h"
 #include "platform/file_checks.h"
+#include "platform/folder_listing.h"
 #include "platform/memory_file_system.h"
+#include "platform/paths.h"
 #include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
+#include "tool/missing_source.h"
 #include "tool/options.h"
 #include "tool/scenario_options.h"
 
@@ -130,6 +133,40 @@ int file_error(const FileError& e, std::ostream& err) {
   return kExitFileError;
 }
 
+std::string name_in(const std::string& path) {
+  const size_t separator = last_separator(path);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// A text source that is not there cannot be read: rather than the build's
+// code 101 or 25, say which file is expected and which files beside it look
+// like it. Nothing when both are there.
+std::optional<int> missing_source(const Request& request,
+                                  const std::map<std::string, std::string>& copies,
+                                  std::ostream& err) {
+  const ScenarioPaths& p = request.build.paths;
+  const std::vector<std::string> others = {
+      name_in(p.line_description), name_in(p.service_description),
+      name_in(p.geometry_file),    name_in(p.slot_file),
+      name_in(p.track_file),       name_in(p.train_card),
+      name_in(p.slowdown_order),   name_in(p.notes)};
+  const std::pair<const std::string*, const char*> sources[] = {
+      {&p.line_description, "the line description"},
+      {&p.service_description, "the service description"}};
+  for (const auto& [path, what] : sources) {
+    if (copies.count(*path) != 0) continue;
+    const bool line = path == &p.line_description;
+    const std::vector<std::string> similar = similar_names(
+        name_in(*path), line ? "_linea.txt" : "-.txt", file_names_in(request.folder), others);
+    err << "scenario-tool: "
+        << missing_source_message(what, shown_path(*path),
+                                  line ? "NAME_linea.txt" : "NAME_CODE-.txt", similar)
+        << '\n';
+    return kExitFileError;
+  }
+  return std::nullopt;
+}
+
 // Says the diagnostics: text on standard error, each kind cut short after
 // kWarningsKept with a line saying how many more there were; JSON and SARIF
 // as one document on standard output.
@@ -227,7 +264,12 @@ int compile(Request& request, const RunBuild& run, const SourceTexts& sources, s
   }
   const std::vector<Diagnostic> diagnostics = check_diagnostics(b, sources, lint.get());
   report(request, diagnostics, sources, out, err);
-  if (b.status.code != kNoRejection) return kExitRejected;
+  // Besides a rejection, a source the build accepts but reads nothing of
+  // (no "[generale]", UTF-16) is an error of the tool's own.
+  const bool error = std::any_of(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) {
+    return d.severity == Severity::kError;
+  });
+  if (b.status.code != kNoRejection || error) return kExitRejected;
   const int64_t warnings = warning_total(diagnostics);
   if (request.werror && warnings > 0) {
     err << "scenario-tool: " << warnings << " warning(s) treated as errors\n";
@@ -250,6 +292,7 @@ int build_command_on(FileSystem& disk, const std::vector<std::string>& args, std
   } catch (const FileError& e) {
     return file_error(e, err);
   }
+  if (std::optional<int> missing = missing_source(request, fs->copies(), err)) return *missing;
   return compile(request, on_disk(*fs, request.flag), sources, out, err);
 }
 
@@ -269,6 +312,7 @@ int check_command(const std::vector<std::string>& args, std::ostream& out, std::
   } catch (const FileError& e) {
     return file_error(e, err);
   }
+  if (std::optional<int> missing = missing_source(request, copies, err)) return *missing;
   const SourceTexts sources = source_texts(copies);
   return compile(request, in_memory(copies, request.flag), sources, out, err);
 }

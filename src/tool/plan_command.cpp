@@ -2,9 +2,15 @@
 #include <memory>
 #include <optional>
 
+#include <sstream>
+
+#include "authoring/report.h"
+#include "finish/build.h"
 #include "model/build.h"
+#include "model/rounding.h"
 #include "plan/plan.h"
 #include "platform/file_checks.h"
+#include "platform/memory_file_system.h"
 #include "startup/folder_run.h"
 #include "startup/startup.h"
 #include "tool/commands.h"
@@ -21,6 +27,48 @@ constexpr int kExitNotCompiled = 2;  // a file is there but is not what its name
 struct NotCompiled {
   std::string message;
 };
+
+// When the scenario's two sources are in DIR, they are built in memory as
+// `check` does: a rejection means the compiled files hold only what was read
+// before it, and the picture says so. Nothing when they are accepted or not
+// both there.
+std::optional<PlanRejection> rejection_of_sources(const ScenarioOptions& scenario) {
+  constexpr uint64_t kSourceLimit = uint64_t{64} << 20;
+  const ScenarioPaths& paths = scenario.paths;
+  std::unique_ptr<FileSystem> disk = make_real_file_system();
+  MemoryFileSystem memory;
+  SourceTexts sources;
+  for (const std::string& path : {paths.line_description, paths.service_description}) {
+    try {
+      if (!disk->exists(path)) return std::nullopt;
+      memory.files()[path] = disk->read_at_most(path, kSourceLimit);
+    } catch (const FileError&) {
+      return std::nullopt;  // the picture is of the compiled files; the sources only add to it
+    }
+    sources.push_back(SourceText{shown_path(path), memory.files()[path]});
+    index_lines(sources.back());
+  }
+  Build b;
+  b.identity = scenario.windows_1252;
+  b.paths = paths;
+  std::ostringstream out, err;
+  Console console{out, err};
+  try {
+    memorizza_percorso(b, memory, console, 1);
+  } catch (const ProgramEnd&) {
+    return std::nullopt;  // an integrity failure writes no compiled file
+  }
+  const std::vector<Diagnostic> rejection = rejection_diagnostics(b, sources);
+  if (rejection.empty()) return std::nullopt;
+  const Location& at = rejection.front().location;
+  PlanRejection r{at.file + (at.line > 0 ? ":" + std::to_string(at.line) : ""),
+                  rejection.front().message, std::nullopt, std::nullopt};
+  if (has_position(b.status.code)) r.from = b.status.position;
+  if (b.status.occupied_cell >= 0) {
+    r.conflict = static_cast<double>(object_metre(b.status.occupied_cell));
+  }
+  return r;
+}
 
 std::string read_whole(InputFile& in) {
   std::string bytes(static_cast<size_t>(in.size()), '\0');
@@ -118,6 +166,7 @@ int plan_command(const std::vector<std::string>& args, std::ostream& out, std::o
     in.cells = read_track_file(paths.track_file);
     in.slots = read_slot_file(paths.slot_file);
     in.path = read_geometry_file(paths.geometry_file);
+    in.rejection = rejection_of_sources(scenario);
     if (!plan_range(in, view)) {
       err << "scenario-tool: nothing to draw: the track ends at " << track_end(in) / 1000
           << " km\n";

@@ -25,13 +25,27 @@ struct Case {
   const char* what;
   std::string line, service;
   std::string headlines;
+  int status = -1;  // the exit status, when the case says
 };
+
+std::string line_with(const std::string& from, const std::string& to) {
+  return edited(kSoundLine, from, to);
+}
+
+// "[g" in UTF-16, little-endian, with no byte-order mark.
+std::string utf16(std::string_view text) {
+  std::string wide;
+  for (char c : text) wide += std::string{c, '\0'};
+  return wide;
+}
 
 const std::string kSignal = "segnale, 1400, 2,4,1,1,0, 2,2,1,1, 255";
 
 std::string service_with(const std::string& from, const std::string& to) {
   return edited(kSoundService, from, to);
 }
+
+const std::string kSlowdown = "rallentamento, 2500, 30, 200, 1, 0, 0";
 
 TEST(WarningsTest, EachMistakeIsSaidAtItsPlace) {
   const std::vector<Case> cases{
@@ -70,8 +84,10 @@ TEST(WarningsTest, EachMistakeIsSaidAtItsPlace) {
        "from the fields after it [separator]\n"},
       {"no [generale] in the service description", kSoundLine,
        service_with("[generale]", "[inizio]"),
-       "P_P1-.txt:1: warning: the service description has no '[generale]', so none of its 4 "
-       "entries is read: no station, no signal, speed 0 everywhere [no-generale]\n"},
+       "P_P1-.txt:1: error: the service description has no '[generale]', so none of its 4 "
+       "entries is read: no station, no signal, speed 0 everywhere; write '[generale]' before "
+       "them\n",
+       2},
       {"a service description that sets nothing", kSoundLine, "[generale]\r\n[fine]\r\n",
        "P_P1-.txt:1:1: warning: the service description sets nothing after '[generale]': no "
        "station, no signal, speed 0 everywhere [sets-nothing]\n"},
@@ -101,7 +117,27 @@ TEST(WarningsTest, EachMistakeIsSaidAtItsPlace) {
        service_with("aderenza, 0, 100", "aderenza, 0, 100\r\n-- prima fermata, stazione nuova"),
        "P_P1-.txt:4:19: warning: the comment on this line holds a comma: the field after it, "
        "'stazione nuova', is read as the entry 'stazione' [comment-entry]\n"
-       "P_P1-.txt:4:19: error: station length is not a multiple of 100 (code 9, at 0 m)\n"},
+       "P_P1-.txt:5:14: error: station length is not a multiple of 100 (code 9, at 0 m)\n"
+       "P_P1-.txt:4:19: note: the error probably follows from this warning: the reading was out "
+       "of step from here [comment-entry]\n"},
+      {"a tab after a station's keyword", kSoundLine, service_with("stazione, 0,", "stazione\t0,"),
+       "P_P1-.txt:4:1: warning: 'stazione\t0' holds values separated by blanks, tabs or "
+       "semicolons, which make one field: separate them with commas; 'stazione' reads its values "
+       "from the fields after it [separator]\n"
+       "P_P1-.txt:4:13: error: station position is not a multiple of 50 (code 8, at 23 m)\n"
+       "P_P1-.txt:4:1: note: the error probably follows from this warning: the reading was out "
+       "of step from here [separator]\n",
+       2},
+      // The values after the lost one are read one place early: the name,
+      // read as a number, is no news.
+      {"a semicolon in a station's values", kSoundLine,
+       service_with("0,0,0, 4,1,1", "0;0,0, 4,1,1"),
+       "P_P1-.txt:4:1: warning: 'stazione' takes 17 values; its 17th (name) is read from "
+       "'segnale' on line 5, so what follows is read out of step [too-few-values]\n"
+       "P_P1-.txt:5:1: note: the 17th value is read here\n"
+       "P_P1-.txt:4:30: warning: '0;0' reads as 0: a semicolon does not separate values and what "
+       "follows it is lost; separate values with commas [semicolon]\n",
+       0},
       {"a third comment line in a row", kSoundLine,
        service_with("aderenza, 0, 100", "aderenza, 0, 100\r\n-- uno\r\n-- due\r\n-- segnale tre"),
        "P_P1-.txt:6:1: warning: this is comment number 3 in a row, which is read as an entry: "
@@ -114,9 +150,79 @@ TEST(WarningsTest, EachMistakeIsSaidAtItsPlace) {
        "Windows-1252: 'CITT\xC3\x80' will show as 'CITT\xC3\x83\xE2\x82\xAC'; save it as "
        "Windows-1252 [encoding]\n"},
       {"a source saved as UTF-16", kSoundLine, std::string("\xFF\xFE[\0g\0", 6),
-       "P_P1-.txt:1: warning: this file is saved as UTF-16, but sources are read as "
-       "Windows-1252, one byte a character: no keyword is recognised; save it as Windows-1252 "
-       "[encoding]\n"},
+       "P_P1-.txt:1: error: this file is saved as UTF-16, but sources are read as "
+       "Windows-1252, one byte a character: no keyword is recognised and none of its entries "
+       "is read; save it as Windows-1252\n",
+       2},
+      {"a source saved as UTF-16 without a byte-order mark", kSoundLine, utf16(kSoundService),
+       "P_P1-.txt:1: error: this file is saved as UTF-16, but sources are read as "
+       "Windows-1252, one byte a character: no keyword is recognised and none of its entries "
+       "is read; save it as Windows-1252\n",
+       2},
+      {"bytes that are no text", kSoundLine,
+       std::string("\x8F\x03\x00\xA7\x19\x00\x00\x41\r\n\x05\x00\xFF\x10\x00\x01\x02\x00", 18),
+       "P_P1-.txt:1: warning: this file holds 12 bytes that are no characters (NUL or control "
+       "characters), the first on this line: it is not text as written by an editor; save the "
+       "source as text in Windows-1252 [encoding]\n"
+       "P_P1-.txt:1: error: the service description has no '[generale]', so nothing of it is "
+       "read: no station, no signal, speed 0 everywhere; write '[generale]' before its "
+       "entries\n",
+       2},
+      {"a tunnel that ends before it starts",
+       line_with("[indicazioni]", "[montagne]\r\nmontagna, 2400, 1300, 1\r\n[indicazioni]"),
+       kSoundService,
+       "P_linea.txt:6:1: warning: this tunnel ends at 1300 m, before its start at 2400 m, so it "
+       "covers no cell and is left out; give its start first [tunnel-empty]\n",
+       0},
+      {"a board text whose quote is never closed", line_with("(A)", "\"(A)"), kSoundService,
+       "P_linea.txt:6:27: warning: the double quote that opens this text is never closed: the "
+       "text runs to the end of the file, taking in every entry after it and '[fine]'; close it "
+       "on this line [unclosed-quote]\n"},
+      {"a board text whose quote is closed a line later",
+       line_with("(A)", "\"(A)\r\ncartello_indicatore, 1425, (B)\""), kSoundService,
+       "P_linea.txt:6:27: warning: the double quote that opens this text is closed only on line "
+       "7: the text takes in every line and entry up to there [unclosed-quote]\n"},
+      {"keywords in English",
+       line_with("[curve]", "[curve]\r\ngradient, 0, 5\r\ntunnel, 100, 400, 1\r\ncurve, 200, 300"),
+       service_with(kSignal, kSignal + "\r\nsignal, 2000\r\nstation, 2500"),
+       "P_linea.txt:4:1: warning: 'gradient' is no keyword and is ignored (keywords are "
+       "Italian); did you mean 'pendenza'? [near-keyword]\n"
+       "P_linea.txt:5:1: warning: 'tunnel' is no keyword and is ignored (keywords are Italian); "
+       "did you mean 'montagna'? [near-keyword]\n"
+       "P_linea.txt:6:1: warning: 'curve' is no keyword and is ignored (keywords are Italian): a "
+       "curve to the left is 'curvas' and its class, to the right 'curvad' and its class (1 to "
+       "6), as in 'curvas5' [near-keyword]\n"
+       "P_P1-.txt:6:1: warning: 'signal' is no keyword and is ignored (keywords are Italian); "
+       "did you mean 'segnale'? [near-keyword]\n"
+       "P_P1-.txt:7:1: warning: 'station' is no keyword and is ignored (keywords are Italian); "
+       "did you mean 'stazione'? [near-keyword]\n",
+       0},
+      {"a kilometre reference point off its step",
+       line_with("3000\r\n", "3000\r\nprogressiva chilometrica due, 0, 1025, 0\r\n"), kSoundService,
+       "P_linea.txt:3:34: error: the second value of the kilometre reference point 'due', 1025, "
+       "is not a multiple of 50, as its first two values must be (code 2)\n",
+       2},
+      {"a curve past the plan geometry", line_with("curvas5, 500, 300", "curvas5, 500, 30000"),
+       kSoundService,
+       "P_linea.txt:4:1: error: this entry runs the plan geometry to metre 30500, past its last "
+       "metre 10000 (the line's length plus 7000 m) (code 25)\n",
+       2},
+      {"a number too large for its field", kSoundLine,
+       service_with("velocita, 0, 90", "velocita, 0, 0099999999999"),
+       "P_P1-.txt:2:14: error: the number 0099999999999 of 'velocita' does not fit its field, "
+       "which holds -2147483648 to 2147483647 (code 25)\n",
+       2},
+      {"a station off its step of 50 m", kSoundLine, service_with("stazione, 0,", "stazione, 25,"),
+       "P_P1-.txt:4:11: error: station position is not a multiple of 50 (code 8, at 25 m)\n", 2},
+      {"a station length off its step of 100 m", kSoundLine, service_with("23, 500,", "23, 550,"),
+       "P_P1-.txt:4:18: error: station length is not a multiple of 100 (code 9, at 0 m)\n", 2},
+      {"a signal on a slowdown's warning board", kSoundLine,
+       service_with(kSignal, kSlowdown + "\r\nsegnale, 1300, 2,4,1,1,0, 2,2,1,1, 255"),
+       // The board stands 1200 m before the slowdown's start, and the message says so.
+       "P_P1-.txt:6:1: error: signal on an occupied cell: cell 27 already holds the slowdown "
+       "warning board of line 5, at 1300 m (code 16, at 1300 m)\n"
+       "P_P1-.txt:5:1: note: the slowdown warning board was laid by this entry\n",
+       2},
       {"a mistyped keyword past a rejection", kSoundLine,
        service_with(kSignal, "segnale, 450, 2,4,1,1,0, 2,2,1,1, 255\r\nsegnal, 5000"),
        "P_P1-.txt:6:1: warning: 'segnal' is no keyword and is ignored; did you mean 'segnale'? "
@@ -128,6 +234,9 @@ TEST(WarningsTest, EachMistakeIsSaidAtItsPlace) {
   for (const Case& c : cases) {
     const testing::Checked got = check_scenario(c.line, c.service);
     EXPECT_EQ(got.headlines, c.headlines) << c.what << "\n" << got.err;
+    if (c.status >= 0) {
+      EXPECT_EQ(got.status, c.status) << c.what;
+    }
   }
 }
 

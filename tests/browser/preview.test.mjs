@@ -220,6 +220,11 @@ test('a mistake shows its diagnostic; clicking it shows the source lines', async
   await here.waitFor();
   assert.match(await here.innerText(), /^\s+11 \| curvas, {2}3500, {2}300/);
   assert.match(await page.locator('#source').innerText(), /10 \| \[curve\]/);
+  // The picture of what was compiled says where the reading stopped.
+  const banner = page.locator('#plan svg g.rejection');
+  await banner.waitFor();
+  assert.match(await banner.locator('title').textContent(),
+    /Brevanto_linea\.txt:11: curve keyword without class digit/);
   writeAtomically(embedded.line, sourceBytes(lineText));
   await page.waitForFunction(() => document.querySelector('#diagnostics li.none'));
   assert.deepEqual(page.problems, []);

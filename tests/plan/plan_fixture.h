@@ -33,8 +33,8 @@ inline Build line_fixture() {
 }
 
 inline PlanInput input_of(const Build& b) {
-  return PlanInput{
-      b.track, b.slots, plan_path(*decode_geometry_file(geometry_file_bytes(b))), {}, {}};
+  return PlanInput{b.track, b.slots, plan_path(*decode_geometry_file(geometry_file_bytes(b))),
+                   {},      {},      {}};
 }
 
 }  // namespace brevanto

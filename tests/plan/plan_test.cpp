@@ -80,12 +80,13 @@ TEST(PlanLayout, LabelsTakeTheFirstRowWhereTheyFit) {
 
 TEST(PlanLayout, LabelSpaceTakesOnlyFreeRoomAndCountsTheRest) {
   LabelSpace space;
-  EXPECT_TRUE(space.try_take({0, 0, 100, 10}));
-  EXPECT_TRUE(space.try_take({100, 0, 150, 10}));    // touching is not overlapping
-  EXPECT_FALSE(space.try_take({60, 5, 70, 20}));     // inside the first
-  EXPECT_FALSE(space.try_take({-500, 9, 500, 12}));  // across both, over many columns
-  EXPECT_TRUE(space.try_take({60, 10, 70, 20}));
+  EXPECT_TRUE(space.try_take({0, 0, 100, 10}, "a"));
+  EXPECT_TRUE(space.try_take({100, 0, 150, 10}, "b"));    // touching is not overlapping
+  EXPECT_FALSE(space.try_take({60, 5, 70, 20}, "c"));     // inside the first
+  EXPECT_FALSE(space.try_take({-500, 9, 500, 12}, "d"));  // across both, over many columns
+  EXPECT_TRUE(space.try_take({60, 10, 70, 20}, "e"));
   EXPECT_EQ(space.left_out(), 2);
+  EXPECT_EQ(space.left_out_labels(), (std::vector<std::string>{"c", "d"}));
 }
 
 TEST(PlanLayout, RangeIsTheLineAndAShortMarginUnlessAsked) {
@@ -137,6 +138,34 @@ TEST(PlanSvg, CrowdedLabelsNeverOverlapAndTheLeftOutAreCounted) {
   EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, first: " << overlaps.front();
   EXPECT_NE(svg.find(" labels left out for lack of room"), std::string::npos);
   EXPECT_GT(svg_labels(svg).size(), 30u);
+  // The title of the count lists them all by text and metres.
+  const size_t count_end = svg.find(" labels left out for lack of room");
+  const size_t count_start = svg.rfind('>', count_end) + 1;
+  const int count = std::stoi(svg.substr(count_start, count_end - count_start));
+  const size_t title = svg.find("<title>Left out: ");
+  ASSERT_NE(title, std::string::npos);
+  const std::string list = svg.substr(title + 17, svg.find("</title>", title) - title - 17);
+  if (count <= 40) {
+    size_t entries = 1;
+    for (size_t at = list.find(" m, "); at != std::string::npos; at = list.find(" m, ", at + 1))
+      ++entries;
+    EXPECT_EQ(entries, static_cast<size_t>(count)) << list;
+  } else {
+    EXPECT_TRUE(list.ends_with(" and " + std::to_string(count - 40) + " more")) << list;
+  }
+}
+
+// Two speed boards 50 m apart, drawn over the whole track: the second's
+// value has no room, and the count says so in the singular, naming it.
+TEST(PlanSvg, OneLabelLeftOutIsNamed) {
+  Build b = line_fixture();
+  for (const size_t c : {30, 31}) {
+    b.track[c].oggetto = kSpeedBoard;
+    b.track[c].dato1 = static_cast<int16_t>(c == 30 ? 120 * 20 + 19 : 110 * 20 + 19);
+  }
+  const std::string svg = plan_svg(input_of(b), PlanView{0, 9000});
+  EXPECT_NE(svg.find(">1 label left out for lack of room"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<title>Left out: 110/95 at 1500 m</title>"), std::string::npos);
 }
 
 // Straight, a right-hand curve of class 4 from metre 600 to 899 and a

@@ -106,6 +106,24 @@ TEST(PreviewSnapshot, AWarningIsPlacedWhereItsEntryPutItsObject) {
   EXPECT_EQ(state["diagnostics"][0]["metre"], 400);
 }
 
+// A second signal at the first one's place: the build stops there, and the
+// picture of what it compiled carries the rejection and the stretch unread.
+TEST(PreviewSnapshot, ARejectedBuildIsDrawnUnderABanner) {
+  Fixture f;
+  const std::string signal = "segnale,";
+  const size_t at = f.texts.service_description->find(signal);
+  ASSERT_NE(at, std::string::npos);
+  f.texts.service_description->insert(at, "segnale, 1400, 2, 4, 1, 1, 0, 2, 2, 1, 1, 255\r\n");
+  const Snapshot snap = f.make();
+  ASSERT_TRUE(snap.plan.rejection.has_value());
+  EXPECT_EQ(snap.plan.rejection->where, "f:23");
+  EXPECT_EQ(snap.plan.rejection->from, 1400.0);
+  EXPECT_EQ(snap.plan.rejection->conflict, 1400.0);
+  EXPECT_NE(snap.whole_svg.find("<g class=\"rejection\"><title>f:23: rejected</title>"),
+            std::string::npos);
+  EXPECT_NE(snap.whole_svg.find("<g class=\"not-compiled\">"), std::string::npos);
+}
+
 TEST(PreviewSnapshot, AMissingSourceIsARejectionWithNothingToDraw) {
   Fixture f;
   f.texts.service_description.reset();

@@ -110,11 +110,42 @@ TEST_F(CheckTest, AnAcceptedScenarioPrintsOk) {
       tool({"check", "--dir", dir_, "--name", "Prova", "--code", "P1", "--no-geometry"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "ok\n");
-  const ToolRun missing = tool({"check", "--dir", dir_, "--name", "Altro", "--code", "P1"});
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, join_path(dir_, "Altro_linea.txt") +
-                             ": error: the line description does not exist: no file '" +
-                             join_path(dir_, "Altro_linea.txt") + "' (code 101)\n");
+}
+
+// A source that is not there is a file that cannot be read (exit status 3):
+// the message names the file expected and those beside it that look like it.
+TEST_F(CheckTest, AMissingSourceNamesTheFileExpectedAndTheSimilarOnes) {
+  write("Prova_linea.txt", "[generale]\r\nlunghezza percorso, 3000\r\n[fine]\r\n");
+  write("Prova_P1.txt", kService);
+  write("prova_p1-.TXT", kService);
+  write("Prova_P1_note.txt", "");
+  write("Altro.txt", "");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string service = join_path(dir_, "Prova_P1-.txt");
+  const std::vector<Case> cases = {
+      {{"check", "--name", "Prova", "--code", "P1"},
+       "scenario-tool: the service description '" + service +
+           "' does not exist (it is named NAME_CODE-.txt); did you mean 'Prova_P1.txt' or "
+           "'prova_p1-.TXT'?\n"},
+      {{"build", "--name", "Prova", "--code", "P1"},
+       "scenario-tool: the service description '" + service +
+           "' does not exist (it is named NAME_CODE-.txt); did you mean 'Prova_P1.txt' or "
+           "'prova_p1-.TXT'?\n"},
+      {{"check", "--name", "Altra", "--code", "P1"},
+       "scenario-tool: the line description '" + join_path(dir_, "Altra_linea.txt") +
+           "' does not exist (it is named NAME_linea.txt); did you mean 'Prova_linea.txt'?\n"},
+  };
+  for (Case c : cases) {
+    c.args.insert(c.args.end(), {"--dir", dir_});
+    const ToolRun run = tool(c.args);
+    EXPECT_EQ(run.status, 3) << c.args[2];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_FALSE(std::filesystem::exists(join_path(dir_, "Prova_P1.sim")));
 }
 
 TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
@@ -162,6 +193,26 @@ TEST_F(CheckTest, WarningsPointAtTheirLinesAndFailOnlyWithWerror) {
   const ToolRun strict = tool({"check", "--dir", dir_, "--name", "W", "--code", "W1", "--werror"});
   EXPECT_EQ(strict.status, 2);
   EXPECT_EQ(headlines(strict.err), expected + "scenario-tool: 8 warning(s) treated as errors\n");
+}
+
+TEST(ToolUsageTest, EachCommandsHelpAndTheVersionGoToStandardOutput) {
+  for (const std::string command : {"build", "check", "new", "generate", "dump", "plan", "serve",
+                                    "package", "explain", "lsp"}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {command, "--help"}, {command, "--dir", "x", "-h"}, {"help", command}}) {
+      const ToolRun run = tool(args);
+      EXPECT_EQ(run.status, 0) << command;
+      EXPECT_EQ(run.err, "") << command;
+      EXPECT_EQ(run.out.rfind("usage: scenario-tool " + command + " ", 0), 0u) << run.out;
+      EXPECT_NE(run.out.find("exit status:"), std::string::npos) << command;
+    }
+  }
+  const ToolRun version = tool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "scenario-tool 1.0.0\n");
+  const ToolRun unknown = tool({"help", "frobnicate"});
+  EXPECT_EQ(unknown.status, 64);
+  EXPECT_EQ(unknown.out, "");
 }
 
 TEST(ToolUsageTest, BadCommandLinesExit64AndHelpGoesToStandardOutput) {

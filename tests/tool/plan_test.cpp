@@ -29,7 +29,7 @@ PlanInput built_plan(const ScenarioIdentity& id,
   Console console{out, err};
   memorizza_percorso(b, fs, console, 1);
   EXPECT_EQ(b.status.code, 0);
-  return PlanInput{b.track, b.slots, plan_path(b.grid), {}, {}};
+  return PlanInput{b.track, b.slots, plan_path(b.grid), {}, {}, {}};
 }
 
 // The embedded scenario and the longest generated line, whole and in part:
@@ -116,6 +116,47 @@ TEST(PlanCommand, AStretchInKilometres) {
     EXPECT_EQ(run.status, 64) << args[0];
     EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
   }
+}
+
+// A build rejected at a signal: the files hold what was read before it, and
+// the picture says where the reading stopped; an accepted one draws no banner.
+TEST(PlanCommand, ARejectedBuildIsDrawnUnderABannerWithTheRejection) {
+  const TempFolder folder;
+  const std::string& dir = folder.path();
+  std::ofstream(dir + "/Prova_linea.txt", std::ios::binary)
+      << "[generale]\r\nlunghezza percorso, 3000\r\n[indicazioni]\r\n"
+         "cartello_indicatore, 425, (A)\r\n[fine]\r\n";
+  std::ofstream(dir + "/Prova_P1-.txt", std::ios::binary)
+      << "[generale]\r\nvelocita, 0, 90\r\nsegnale, 450, 2,4,1,1,0, 2,2,1,1, 255\r\n"
+         "velocita, 2000, 60\r\n[fine]\r\n";
+  const std::vector<std::string> names = {"--dir", dir, "--name", "Prova", "--code", "P1"};
+  std::vector<std::string> build = {"build"}, plan = {"plan", "-o", dir + "/plan.svg"};
+  build.insert(build.end(), names.begin(), names.end());
+  plan.insert(plan.end(), names.begin(), names.end());
+  ASSERT_EQ(tool(build).status, 2);
+  ASSERT_EQ(tool(plan).status, 0);
+  std::stringstream svg;
+  svg << std::ifstream(dir + "/plan.svg").rdbuf();
+  EXPECT_NE(svg.str().find("<g class=\"rejection\"><title>" + dir), std::string::npos);
+  EXPECT_NE(svg.str().find("Prova_P1-.txt:3: signal on an occupied "
+                           "cell: cell 10 already holds the indication board of line 4 of the "
+                           "line description, at 425 m (code 16, at 450 m)</title>"),
+            std::string::npos)
+      << svg.str().substr(0, 3000);
+  EXPECT_NE(svg.str().find("not compiled from 450 m on"), std::string::npos);
+  EXPECT_NE(svg.str().find("<g class=\"not-compiled\">"), std::string::npos);
+  // The cell both objects want, with the message that names them.
+  EXPECT_NE(svg.str().find("<g class=\"conflict\"><title>conflict at 450 m: signal on an occupied"),
+            std::string::npos);
+
+  std::ofstream(dir + "/Prova_P1-.txt", std::ios::binary)
+      << "[generale]\r\nvelocita, 0, 90\r\nsegnale, 1450, 2,4,1,1,0, 2,2,1,1, 255\r\n[fine]\r\n";
+  ASSERT_EQ(tool(build).status, 0);
+  ASSERT_EQ(tool(plan).status, 0);
+  std::stringstream accepted;
+  accepted << std::ifstream(dir + "/plan.svg").rdbuf();
+  EXPECT_EQ(accepted.str().find("class=\"rejection\""), std::string::npos);
+  EXPECT_EQ(accepted.str().find("not compiled"), std::string::npos);
 }
 
 }  // namespace
