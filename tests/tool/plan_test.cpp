@@ -121,7 +121,7 @@ TEST(PlanCommand, AStretchInKilometres) {
 // A build rejected at a signal: the files hold what was read before it, and
 // the picture says where the reading stopped; an accepted one draws no banner.
 TEST(PlanCommand, ARejectedBuildIsDrawnUnderABannerWithTheRejection) {
-  const TempFolder folder;
+  const ScratchFolder folder;
   const std::string& dir = folder.path();
   std::ofstream(dir + "/Prova_linea.txt", std::ios::binary)
       << "[generale]\r\nlunghezza percorso, 3000\r\n[indicazioni]\r\n"
