@@ -116,8 +116,9 @@ constexpr CommandHelp kCommands[] = {
      "      memory; nothing is written), hover help, outline, completion and quick\n"
      "      fixes. The exit status is 0 after the editor's 'shutdown', else 1.\n"},
     {"help",
-     "  help [COMMAND], --help, COMMAND --help\n"
-     "      Show this text, or only what COMMAND does and takes.\n"
+     "  help [COMMAND]\n"
+     "      Show this text, or only what COMMAND does and takes; --help and\n"
+     "      COMMAND --help do the same.\n"
      "  --version\n"
      "      Show the version of scenario-tool.\n"}};
 
