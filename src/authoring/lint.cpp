@@ -7,8 +7,8 @@
 #include <string>
 
 #include "authoring/catalogue.h"
-#include "authoring/foreign_words.h"
 #include "authoring/entry_map.h"
+#include "authoring/foreign_words.h"
 #include "authoring/source_texts.h"
 #include "line_reader/field_stream.h"
 #include "line_reader/keywords.h"

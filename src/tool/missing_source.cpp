@@ -34,7 +34,8 @@ bool starts_with_folded(const std::string& s, const std::string& prefix) {
 
 bool ends_with_folded(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() &&
-         std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+         std::equal(suffix.begin(), suffix.end(),
+                    s.end() - static_cast<std::ptrdiff_t>(suffix.size()),
                     [](char a, char b) { return fold(a) == fold(b); });
 }
 

@@ -59,7 +59,8 @@ std::vector<PreviewDiagnostic> diagnostics_of(const Build& b, const PreviewSourc
     for (const auto& [source, bytes] : files) {
       if (d.location.file == file_of(source, b.paths)) item.source = source;
     }
-    if (d.severity == Severity::kError && b.status.code != kNoRejection && has_position(b.status.code)) {
+    if (d.severity == Severity::kError && b.status.code != kNoRejection &&
+        has_position(b.status.code)) {
       item.metre = b.status.position;
     }
     list.push_back(std::move(item));

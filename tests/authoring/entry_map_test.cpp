@@ -31,8 +31,8 @@ std::vector<const MappedEntry*> entries(const EntryMap& map) {
 }
 
 TEST(EntryMapTest, ValuesOnLaterLinesAndAcrossLineEndsHaveTheirRanges) {
-  const std::string line = edited(kSoundLine, "cartello_indicatore, 425, (A)",
-                                  "cartello_indicatore\r\n425, \"A\r\nB\"");
+  const std::string line =
+      edited(kSoundLine, "cartello_indicatore, 425, (A)", "cartello_indicatore\r\n425, \"A\r\nB\"");
   const std::string service = edited(kSoundService, "7,1,0, INIZIO", "7,1,0\r\nINIZIO");
   const EntryMap map = map_of(line, service);
   const std::vector<const MappedEntry*> found = entries(map);

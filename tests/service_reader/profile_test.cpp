@@ -160,7 +160,7 @@ TEST_F(ProfileTest, TheKilometreCheckReplacesACode15) {
   slot(kSlotKmUno).valore2 = -75;
   read("[generale]\nvelocita, 30000, 90\n[fine]\n");
   EXPECT_EQ(b.status.code, 2);
-  EXPECT_EQ(b.status.position, 30000);  // code 2 records no position of its own
+  EXPECT_EQ(b.status.position, 30000);                   // code 2 records no position of its own
   EXPECT_EQ(b.status.source, Source::kLineDescription);  // the points come from there
 }
 

@@ -117,7 +117,13 @@ TEST_F(CheckTest, AnAcceptedScenarioPrintsOk) {
 TEST_F(CheckTest, AMissingSourceNamesTheFileExpectedAndTheSimilarOnes) {
   write("Prova_linea.txt", "[generale]\r\nlunghezza percorso, 3000\r\n[fine]\r\n");
   write("Prova_P1.txt", kService);
+#ifdef _WIN32
+  // A name that differs only in letter case is the same file on Windows.
+  const std::string similar = "'Prova_P1.txt'";
+#else
   write("prova_p1-.TXT", kService);
+  const std::string similar = "'Prova_P1.txt' or 'prova_p1-.TXT'";
+#endif
   write("Prova_P1_note.txt", "");
   write("Altro.txt", "");
   struct Case {
@@ -128,12 +134,10 @@ TEST_F(CheckTest, AMissingSourceNamesTheFileExpectedAndTheSimilarOnes) {
   const std::vector<Case> cases = {
       {{"check", "--name", "Prova", "--code", "P1"},
        "scenario-tool: the service description '" + service +
-           "' does not exist (it is named NAME_CODE-.txt); did you mean 'Prova_P1.txt' or "
-           "'prova_p1-.TXT'?\n"},
+           "' does not exist (it is named NAME_CODE-.txt); did you mean " + similar + "?\n"},
       {{"build", "--name", "Prova", "--code", "P1"},
        "scenario-tool: the service description '" + service +
-           "' does not exist (it is named NAME_CODE-.txt); did you mean 'Prova_P1.txt' or "
-           "'prova_p1-.TXT'?\n"},
+           "' does not exist (it is named NAME_CODE-.txt); did you mean " + similar + "?\n"},
       {{"check", "--name", "Altra", "--code", "P1"},
        "scenario-tool: the line description '" + join_path(dir_, "Altra_linea.txt") +
            "' does not exist (it is named NAME_linea.txt); did you mean 'Prova_linea.txt'?\n"},
