@@ -68,7 +68,8 @@ inline void check_entry_map(const Build& b, std::string_view line,
     while (!found && next < map.entries.size()) {
       const MappedEntry& e = map.entries[next++];
       found = e.role == FieldRole::kEntry && e.source == t.source &&
-              e.keyword.range.line == t.line && e.spec->word == t.word && e.spec->also == t.also;
+              e.keyword.range.line == t.line && e.catalogued->word == t.word &&
+              e.catalogued->also == t.also;
     }
     if (!found) {
       std::fprintf(stderr, "taken: '%.*s' at line %d\n", static_cast<int>(t.word.size()),

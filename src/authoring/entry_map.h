@@ -39,7 +39,7 @@ enum class FieldRole : uint8_t {
 
 struct MappedEntry {
   FieldRole role = FieldRole::kUnknown;
-  const EntrySpec* spec = nullptr;  // for kEntry
+  const EntrySpec* catalogued = nullptr;  // its catalogue entry, for kEntry
   Source source = Source::kNone;
   Section section = Section::kGeneral;  // where the walk stood
   MappedField keyword;

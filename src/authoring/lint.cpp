@@ -102,9 +102,9 @@ TextRange field_range(const FieldStream& in) {
 }
 
 // Notes a field read where a keyword stands in the entry map, when there is one.
-void map_field(Walk& w, FieldRole role, const EntrySpec* spec, MappedField keyword) {
+void map_field(Walk& w, FieldRole role, const EntrySpec* catalogued, MappedField keyword) {
   if (w.map == nullptr) return;
-  w.map->entries.push_back(MappedEntry{role, spec, w.source, w.section, keyword, {}, true});
+  w.map->entries.push_back(MappedEntry{role, catalogued, w.source, w.section, keyword, {}, true});
 }
 
 // Notes a value of the entry just mapped.

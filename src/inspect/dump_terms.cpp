@@ -44,9 +44,9 @@ std::string board_speeds(const TrackCell& c) {
 // rapp x 10 + sx x 3 + dx.
 std::string signal_values(const TrackCell& c) {
   const int sides = c.dato4 % 10;
-  std::string text = "signal, as its line gives them: sx " + n(sides / 3) + ", aspects s1 " +
+  std::string text = "signal, as its line gives them: sx " + n(sides / 3) + ", values s1 " +
                      n(c.dato1 / 10) + " s2 " + n(c.dato2 / 10) + " s3 " + n(c.dato3 / 10) +
-                     "; dx " + n(sides % 3) + ", aspects d1 " + n(c.dato1 % 10) + " d2 " +
+                     "; dx " + n(sides % 3) + ", values d1 " + n(c.dato1 % 10) + " d2 " +
                      n(c.dato2 % 10) + " d3 " + n(c.dato3 % 10) + "; rapp " + n(c.dato4 / 10);
   if (c.tempo != 0) text += "; tempo " + n(c.tempo);
   return text + " (dato1 " + n(c.dato1) + " dato2 " + n(c.dato2) + " dato3 " + n(c.dato3) +

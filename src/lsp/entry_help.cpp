@@ -149,15 +149,15 @@ std::optional<Hover> hover_at(Role role, std::string_view bytes, Position at, co
     const MappedEntry* full = e.role == FieldRole::kUnknown ? surplus_of(map, e) : nullptr;
     if (full == nullptr) return std::nullopt;
     hover.range = range_in(e.keyword);
-    hover.markdown = "`" + std::string(full->spec->keyword) + "` takes " +
-                     std::to_string(full->spec->values.size()) +
+    hover.markdown = "`" + std::string(full->catalogued->keyword) + "` takes " +
+                     std::to_string(full->catalogued->values.size()) +
                      " values: this field is read as the next keyword field";
     return hover;
   }
   const MappedField& field = f->field == 0 ? e.keyword : e.values[f->field - 1];
   hover.range = range_in(field);
-  hover.markdown =
-      f->field == 0 ? keyword_help(*e.spec) : value_help(*e.spec, f->field - 1, field.text, built);
+  hover.markdown = f->field == 0 ? keyword_help(*e.catalogued)
+                                 : value_help(*e.catalogued, f->field - 1, field.text, built);
   return hover;
 }
 

@@ -14,7 +14,7 @@ std::string value(const MappedEntry& e, size_t index) {
 
 // The symbol of an entry, or nothing when its kind is not shown.
 std::optional<Symbol> entry(const MappedEntry& e) {
-  const std::string_view word = e.spec->word;
+  const std::string_view word = e.catalogued->word;
   const std::string at = " at " + value(e, 0) + " m";
   const std::string written = cp1252_to_utf8(e.keyword.text);
   auto made = [&](SymbolKind kind, std::string name, std::string detail) {

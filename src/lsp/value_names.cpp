@@ -33,12 +33,12 @@ Json inlay_hints(const EntryMap& map, const Range& range) {
     for (size_t i = 0; i < e.values.size(); ++i) {
       const Position at = range_of(e.values[i].range).start;
       if (before(at, range.start) || before(range.end, at)) continue;
-      const ValueSpec& v = e.spec->values[i];
+      const ValueSpec& v = e.catalogued->values[i];
       hints.push_back({{"position", to_json(at)},
                        {"label", std::string(v.name) + ":"},
                        {"kind", 2},  // a parameter
                        {"paddingRight", true},
-                       {"tooltip", std::string(e.spec->keyword) + ", value " +
+                       {"tooltip", std::string(e.catalogued->keyword) + ", value " +
                                        std::to_string(i + 1) + ": " + std::string(v.meaning)}});
     }
   }

@@ -38,14 +38,14 @@ TEST(EntryMapTest, ValuesOnLaterLinesAndAcrossLineEndsHaveTheirRanges) {
   const std::vector<const MappedEntry*> found = entries(map);
   ASSERT_EQ(found.size(), 7u);
   const MappedEntry& board = *found[2];
-  EXPECT_EQ(board.spec->keyword, "cartello_indicatore");
+  EXPECT_EQ(board.catalogued->keyword, "cartello_indicatore");
   EXPECT_EQ(board.values[0].range.line, 7);
   EXPECT_EQ(board.values[1].text, "A\r\nB");
   const TextRange text = board.values[1].range;
   EXPECT_EQ((std::vector<int32_t>{text.line, text.column, text.end_line, text.end_column}),
             (std::vector<int32_t>{7, 6, 8, 3}));
   const MappedEntry& station = *found[5];
-  EXPECT_EQ(station.spec->keyword, "stazione");
+  EXPECT_EQ(station.catalogued->keyword, "stazione");
   ASSERT_EQ(station.values.size(), 17u);
   EXPECT_EQ(station.values[16].text, "INIZIO");
   EXPECT_EQ(entry_range(station).end_line, 5);

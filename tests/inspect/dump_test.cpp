@@ -69,8 +69,8 @@ TEST(DumpTrack, TextListsProfileRunsAndNonEmptyObjectCells) {
             "objects and approach marks (cell C holds the object of an entry at (C - 1) x 50 m):\n"
             "  cell 1 (0 m): integrity marker 5121 (dato1), plain identification code -77 (dato2)\n"
             "  cell 2 (50 m): approach mark 81 with nothing at its place (preavviso)\n"
-            "  cell 3 (100 m): signal, as its line gives them: sx 2, aspects s1 4 s2 0 s3 0; dx 2, "
-            "aspects d1 2 d2 0 d3 0; rapp 0; tempo 255 (dato1 42 dato2 0 dato3 0 dato4 8 tempo "
+            "  cell 3 (100 m): signal, as its line gives them: sx 2, values s1 4 s2 0 s3 0; dx 2, "
+            "values d1 2 d2 0 d3 0; rapp 0; tempo 255 (dato1 42 dato2 0 dato3 0 dato4 8 tempo "
             "255)\n");
 }
 
@@ -92,8 +92,8 @@ TEST(DumpTrack, ObjectsInAnAuthorsWords) {
   const std::pair<size_t, const char*> cases[] = {
       {8, "cell 8 (350 m): approach mark 1 of the signal in cell 10 (preavviso 81)"},
       {10,
-       "cell 10 (450 m): signal, as its line gives them: sx 2, aspects s1 4 s2 1 s3 1; dx 2, "
-       "aspects d1 2 d2 1 d3 1; rapp 1 (dato1 42 dato2 11 dato3 11 dato4 18)"},
+       "cell 10 (450 m): signal, as its line gives them: sx 2, values s1 4 s2 1 s3 1; dx 2, "
+       "values d1 2 d2 1 d3 1; rapp 1 (dato1 42 dato2 11 dato3 11 dato4 18)"},
       {19, "cell 19 (900 m): approach mark 1 of the station stop in cell 20 (preavviso 81)"},
       {20, "cell 20 (950 m): stop marker of the station in slot 3 (dato1)"},
       {25,
