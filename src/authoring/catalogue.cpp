@@ -246,4 +246,19 @@ std::string example_line(const EntrySpec& entry) {
   return line;
 }
 
+int64_t read_number(FieldStream& in, ValueType type) {
+  switch (type) {
+    case ValueType::kInt32:
+      return in.i32();
+    case ValueType::kInt16:
+      return in.i16();
+    case ValueType::kUint8:
+      return in.u8();
+    case ValueType::kText:
+      in.text();
+      return 0;
+  }
+  return 0;
+}
+
 }  // namespace brevanto

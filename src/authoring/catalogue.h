@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "line_reader/field_stream.h"
 #include "model/build_status.h"
 
 namespace brevanto {
@@ -71,6 +72,11 @@ const EntrySpec* find_any_entry(std::string_view field);
 std::string_view type_name(ValueType type);
 int64_t type_low(ValueType type);
 int64_t type_high(ValueType type);
+
+// The next field read as a number of `type`'s width, as the readers read it
+// (a ReadFailure when the file ends first or it does not fit); a text field is
+// passed over and reads as 0.
+int64_t read_number(FieldStream& in, ValueType type);
 
 // The entry written out with its example values: "segnale, 1400, 2, ...".
 std::string example_line(const EntrySpec& entry);

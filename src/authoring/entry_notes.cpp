@@ -312,20 +312,8 @@ std::vector<std::vector<int64_t>> values_given(const EntrySpec& entry,
     FieldStream in(line.substr(comma + 1));
     try {
       for (size_t i = 0; i < entry.values.size(); ++i) {
-        int64_t value = 0;
-        switch (entry.values[i].type) {
-          case ValueType::kInt32:
-            value = in.i32();
-            break;
-          case ValueType::kInt16:
-            value = in.i16();
-            break;
-          case ValueType::kUint8:
-            value = in.u8();
-            break;
-          case ValueType::kText:
-            continue;
-        }
+        if (entry.values[i].type == ValueType::kText) continue;
+        const int64_t value = read_number(in, entry.values[i].type);
         if (std::find(given[i].begin(), given[i].end(), value) == given[i].end()) {
           given[i].push_back(value);
         }

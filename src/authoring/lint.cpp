@@ -236,13 +236,9 @@ bool read_value(Walk& w, EntryRead& e, size_t index, int64_t& number) {
   try {
     switch (form.type) {
       case ValueType::kInt32:
-        number = w.in.i32();
-        break;
       case ValueType::kInt16:
-        number = w.in.i16();
-        break;
       case ValueType::kUint8:
-        number = w.in.u8();
+        number = read_number(w.in, form.type);
         break;
       case ValueType::kText: {
         const std::string_view text = w.in.text();

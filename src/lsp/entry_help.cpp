@@ -39,11 +39,7 @@ std::string read_as(const ValueSpec& v, std::string_view field) {
   if (v.type == ValueType::kText) return "read as the text \"" + cp1252_to_utf8(field) + "\"";
   FieldStream in(field);
   try {
-    int64_t value = 0;
-    if (v.type == ValueType::kInt32) value = in.i32();
-    if (v.type == ValueType::kInt16) value = in.i16();
-    if (v.type == ValueType::kUint8) value = in.u8();
-    return "read as " + std::to_string(value);
+    return "read as " + std::to_string(read_number(in, v.type));
   } catch (const ReadFailure&) {
     return "too wide for its field (" + std::to_string(type_low(v.type)) + " to " +
            std::to_string(type_high(v.type)) + "): the build fails with code 25";

@@ -48,20 +48,7 @@ std::optional<std::string_view> next_keyword(Walk& w, int skips) {
 
 void read_values(Walk& w, const EntrySpec& entry) {
   for (size_t i = 0; i < entry.values.size(); ++i) {
-    switch (entry.values[i].type) {
-      case ValueType::kInt32:
-        w.in.i32();
-        break;
-      case ValueType::kInt16:
-        w.in.i16();
-        break;
-      case ValueType::kUint8:
-        w.in.u8();
-        break;
-      case ValueType::kText:
-        w.in.text();
-        break;
-    }
+    read_number(w.in, entry.values[i].type);
     add(w, entry.values[i].type == ValueType::kText ? TokenKind::kText : TokenKind::kNumber, &entry,
         i);
   }

@@ -74,19 +74,10 @@ json values_of(const EntrySpec& entry, FieldStream& in) {
   for (const ValueSpec& v : entry.values) {
     json value;
     try {
-      switch (v.type) {
-        case ValueType::kInt32:
-          value = in.i32();
-          break;
-        case ValueType::kInt16:
-          value = in.i16();
-          break;
-        case ValueType::kUint8:
-          value = in.u8();
-          break;
-        case ValueType::kText:
-          value = cp1252_to_utf8(in.text());
-          break;
+      if (v.type == ValueType::kText) {
+        value = cp1252_to_utf8(in.text());
+      } else {
+        value = read_number(in, v.type);
       }
     } catch (const ReadFailure&) {
       break;  // the file ends, or the number does not fit: the build said so
